@@ -1,0 +1,43 @@
+# Quibblo: `make run` plays, `make test` runs every test. Both install what is missing first.
+BUILD ?= build
+RELEASE ?= build-release
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build run test bench assets docs clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja -DQUIBBLO_SANITIZE=ON $(CMAKE_FLAGS)
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/quibblo $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Benchmarks need a build without sanitizers.
+bench: deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIBBLO_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(RELEASE) -j $(JOBS)
+	bench/run $(RELEASE)
+
+# Regenerates the committed sounds (voices, music, effects).
+assets:
+	@scripts/install-deps --assets
+	tools/make-sounds
+
+docs: build
+	scripts/render-screens $(BUILD)/quibblo docs
+
+clean:
+	rm -rf $(BUILD) $(RELEASE)

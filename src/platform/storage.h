@@ -1,0 +1,30 @@
+#pragma once
+// Local persistent key-value storage: named records of keys holding an integer, a text or no value.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace platform {
+
+using Value = std::variant<std::monostate, std::int64_t, std::string>;
+
+class Record {
+ public:
+  virtual ~Record() = default;
+  virtual Value get(std::string_view key) const = 0;  // no value when the record lacks the key
+  virtual void set(std::string_view key, Value value) = 0;
+  // Writes the whole record in one atomic step. False when it could not be written; the backend
+  // warns on the log and the next flush tries again.
+  virtual bool flush() = 0;
+};
+
+class Storage {
+ public:
+  virtual ~Storage() = default;
+  // Opening the same name again within a run gives the same open record, unflushed changes included.
+  virtual Record& open(std::string_view name) = 0;
+};
+
+}  // namespace platform

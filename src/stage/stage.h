@@ -1,0 +1,116 @@
+#pragma once
+// The timeline runtime: the display list under one main clip, ticks, input routing and the deferred
+// screen change. It knows nothing of SDL, files or sound devices.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stage/clip.h"
+#include "stage/manifest.h"
+
+namespace stage {
+
+using BehaviourFactory = std::function<std::unique_ptr<ClipBehaviour>(Clip&)>;
+// Runs the entry routine of a screen after the main clip has moved to it.
+using ScreenEntry = std::function<void(std::string_view label)>;
+
+class Stage {
+ public:
+  explicit Stage(const Manifest& manifest);
+  ~Stage();
+
+  const Manifest& manifest() const { return manifest_; }
+
+  // Behaviour classes must be registered before start(); instances of a symbol whose class has a
+  // factory get their behaviour when created, before their frame-1 scripts run.
+  void registerClass(std::string className, BehaviourFactory factory);
+  void setScreenEntry(ScreenEntry entry) { screenEntry_ = std::move(entry); }
+
+  // Creates the main clip (it arrives at frame 1).
+  void start();
+  Clip& root() { return *root_; }
+  const Clip& root() const { return *root_; }
+  Clip* find(std::string_view dottedPath) const;  // relative to the main clip
+
+  // Runs a routine of the game; a screen request it makes is carried out when it returns.
+  template <class F>
+  void run(F&& routine) {
+    Routine guard(*this);
+    routine();
+  }
+  void invoke(const Handler& h, Event& e);
+
+  // Stage-wide listeners: Tick, Press (after the hit element's handlers), FocusLost, FocusRegained,
+  // KeyDown, KeyUp. Binding twice changes nothing.
+  void on(EventType type, Handler h);
+  void off(EventType type, Handler h);
+
+  // Input and time, called by the platform loop or the script runner.
+  void tick();
+  void press(Point p);
+  void release(Point p);
+  void focusLost();
+  void focusRegained();
+  bool key(KeyCode key, bool down);  // true when a handler cancelled the default action
+
+  // Screens are labelled frames of the main clip. The request is recorded and carried out after the
+  // routine that made it; a request for the screen already shown does nothing.
+  void requestScreen(std::string_view label);
+  const std::string& screenLabel() const { return screenLabel_; }
+
+  void raiseToTop(Clip& clip);
+  Clip* hitTest(Point stagePoint) const;
+  Matrix worldMatrix(const Clip& clip) const;
+  Rect worldBounds(const Clip& clip) const;  // bounds of the visible art, in stage coordinates
+
+  std::uint64_t tickCount() const { return tickCount_; }
+
+ private:
+  friend class Clip;
+  struct Routine {
+    explicit Routine(Stage& s);
+    ~Routine();
+    Stage& stage;
+  };
+  struct Binding {
+    std::uint64_t clipId;
+    Clip* clip;
+    Handler handler;
+  };
+
+  std::uint64_t nextId() { return ++lastId_; }
+  std::unique_ptr<Clip> create(const Symbol* symbol, const Element* element, int depth,
+                               std::vector<Clip*>& created);
+  void attachBehaviour(Clip& clip);
+  void bury(std::unique_ptr<Clip> clip);
+  void carryOutScreenRequest();
+  void collectPlaying(Clip& clip);
+  void dispatchChain(EventType type, Clip* target, Point p, const std::vector<std::uint64_t>* pressChain);
+  std::vector<Handler>& listeners(EventType type);
+  int raiseDepth() { return 1'000'000 + ++raised_; }
+
+  const Manifest& manifest_;
+  std::map<std::string, BehaviourFactory, std::less<>> factories_;
+  ScreenEntry screenEntry_;
+  std::unique_ptr<Clip> root_;
+  std::uint64_t lastId_ = 0;
+  std::uint64_t tickCount_ = 0;
+  int raised_ = 0;
+  int routineDepth_ = 0;
+  int busy_ = 0;  // inside any entry point; discarded clips are freed when it drops to 0
+  std::string pendingScreen_;
+  std::string screenLabel_;
+  std::vector<std::unique_ptr<Clip>> graveyard_;
+  std::vector<Handler> tickListeners_, pressListeners_, focusLostListeners_, focusRegainedListeners_,
+      keyDownListeners_, keyUpListeners_;
+  std::vector<Clip*> playing_;          // tick snapshot, reused
+  std::vector<Handler> handlerScratch_;  // tick snapshot, reused
+  std::vector<std::uint64_t> pressChain_;  // ids from the press target up to the main clip
+};
+
+}  // namespace stage
