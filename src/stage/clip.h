@@ -88,7 +88,7 @@ class Clip {
 
   void jump(int frame, bool play);
   void arriveAt(int frame);           // frame change: keep, discard, create children; run scripts
-  void syncChildren(int oldFrame, int newFrame, std::vector<Clip*>& created);
+  void syncChildren(int newFrame, std::vector<Clip*>& created);
   void runFrameScripts();
   void insertChild(std::unique_ptr<Clip> child);
   void discardChild(Clip* child);

@@ -86,11 +86,12 @@ class Stage {
   std::uint64_t nextId() { return ++lastId_; }
   std::unique_ptr<Clip> create(const Symbol* symbol, const Element* element, int depth,
                                std::vector<Clip*>& created);
-  void attachBehaviour(Clip& clip);
+  void finishCreation(const std::vector<Clip*>& created);
   void bury(std::unique_ptr<Clip> clip);
   void carryOutScreenRequest();
   void collectPlaying(Clip& clip);
-  void dispatchChain(EventType type, Clip* target, Point p, const std::vector<std::uint64_t>* pressChain);
+  void runBindings(std::vector<Binding>& bindings, Event& e);
+  bool changingScreen_ = false;
   std::vector<Handler>& listeners(EventType type);
   int raiseDepth() { return 1'000'000 + ++raised_; }
 

@@ -1,0 +1,191 @@
+#include "stage/clip.h"
+
+#include <algorithm>
+
+#include "stage/stage.h"
+
+namespace stage {
+
+namespace {
+
+const std::string kNoName;
+
+void bindOnce(std::vector<Handler>& list, Handler h) {
+  if (std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
+}
+
+void unbind(std::vector<Handler>& list, Handler h) {
+  list.erase(std::remove(list.begin(), list.end(), h), list.end());
+}
+
+}  // namespace
+
+Clip::Clip(Stage& stage, const Symbol* symbol, const Element* element, int depth)
+    : stage_(stage), symbol_(symbol), element_(element), id_(stage.nextId()), depth_(depth) {
+  if (element_ && !symbol_) text_ = element_->primitive.text;
+  if (symbol_) byElement_.assign(symbol_->elements.size(), nullptr);
+}
+
+Clip::~Clip() = default;
+
+const std::string& Clip::name() const { return element_ ? element_->name : kNoName; }
+
+const Primitive* Clip::primitive() const {
+  return (element_ && !symbol_) ? &element_->primitive : nullptr;
+}
+
+int Clip::totalFrames() const { return symbol_ ? symbol_->frames : 1; }
+
+Clip* Clip::child(std::string_view name) const {
+  for (Clip* c : children_)
+    if (c->name() == name) return c;
+  return nullptr;
+}
+
+Clip* Clip::find(std::string_view path) const {
+  const Clip* at = this;
+  while (at && !path.empty()) {
+    const auto dot = path.find('.');
+    at = at->child(path.substr(0, dot));
+    path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
+  }
+  return const_cast<Clip*>(at);
+}
+
+void Clip::gotoAndStop(int frame) { jump(frame, false); }
+void Clip::gotoAndPlay(int frame) { jump(frame, true); }
+
+void Clip::gotoAndStop(std::string_view label) {
+  const int frame = symbol_ ? symbol_->frameOfLabel(label) : 0;
+  if (frame > 0) jump(frame, false);
+  else stop();
+}
+
+void Clip::gotoAndPlay(std::string_view label) {
+  const int frame = symbol_ ? symbol_->frameOfLabel(label) : 0;
+  if (frame > 0) jump(frame, true);
+  else play();
+}
+
+// The play state always changes; only a real change of frame touches children and runs scripts.
+void Clip::jump(int frame, bool play) {
+  playing_ = play;
+  frame = std::clamp(frame, 1, totalFrames());
+  if (frame == frame_) return;
+  movedAtTick_ = stage_.tickCount();
+  arriveAt(frame);
+}
+
+void Clip::advance() {
+  if (totalFrames() == 1) return;
+  arriveAt(frame_ % totalFrames() + 1);
+}
+
+void Clip::arriveAt(int frame) {
+  frame_ = frame;
+  std::vector<Clip*> created;
+  syncChildren(frame, created);
+  stage_.finishCreation(created);
+  if (!alive_ || frame_ != frame) return;
+  if (symbol_ && symbol_->stopsAt(frame)) playing_ = false;
+  runFrameScripts();
+}
+
+// Children spanning both frames are kept and take the timeline's transform; the others go or come.
+void Clip::syncChildren(int newFrame, std::vector<Clip*>& created) {
+  if (!symbol_) return;
+  for (std::size_t i = 0; i < symbol_->elements.size(); ++i) {
+    const Element& el = symbol_->elements[i];
+    Clip* existing = byElement_[i];
+    const bool wanted = el.spans(newFrame);
+    if (existing && !wanted) {
+      discardChild(existing);
+    } else if (existing) {
+      existing->transform_ = el.transformAt(newFrame);
+    } else if (wanted) {
+      std::unique_ptr<Clip> child = stage_.create(el.symbol, &el, int(i), created);
+      child->transform_ = el.transformAt(newFrame);
+      byElement_[i] = child.get();
+      insertChild(std::move(child));
+    }
+  }
+}
+
+void Clip::runFrameScripts() {
+  if (frameScripts_.empty()) return;
+  const int frame = frame_;
+  std::vector<Handler> due;
+  for (const FrameScript& s : frameScripts_)
+    if (s.frame == frame) due.push_back(s.handler);
+  Event e;
+  e.current = this;
+  for (const Handler& h : due) {
+    if (!alive_ || frame_ != frame) break;  // a script moved or discarded the clip
+    stage_.invoke(h, e);
+  }
+}
+
+void Clip::addFrameScript(int frame, Handler handler) {
+  for (const FrameScript& s : frameScripts_)
+    if (s.frame == frame && s.handler == handler) return;
+  frameScripts_.push_back({frame, handler});
+}
+
+void Clip::setPosition(double x, double y) {
+  transform_.x = x;
+  transform_.y = y;
+}
+
+void Clip::on(EventType type, Handler h) {
+  switch (type) {
+    case EventType::Press: bindOnce(press_, h); break;
+    case EventType::Release: bindOnce(release_, h); break;
+    case EventType::Click: bindOnce(click_, h); break;
+    default: break;
+  }
+}
+
+void Clip::off(EventType type, Handler h) {
+  switch (type) {
+    case EventType::Press: unbind(press_, h); break;
+    case EventType::Release: unbind(release_, h); break;
+    case EventType::Click: unbind(click_, h); break;
+    default: break;
+  }
+}
+
+const std::vector<Handler>& Clip::handlers(EventType type) const {
+  static const std::vector<Handler> none;
+  switch (type) {
+    case EventType::Press: return press_;
+    case EventType::Release: return release_;
+    case EventType::Click: return click_;
+    default: return none;
+  }
+}
+
+void Clip::insertChild(std::unique_ptr<Clip> child) {
+  child->parent_ = this;
+  auto at = std::upper_bound(children_.begin(), children_.end(), child->depth_,
+                             [](int depth, const Clip* c) { return depth < c->depth_; });
+  children_.insert(at, child.get());
+  owned_.push_back(std::move(child));
+}
+
+void Clip::discardChild(Clip* child) {
+  children_.erase(std::find(children_.begin(), children_.end(), child));
+  for (auto& slot : byElement_)
+    if (slot == child) slot = nullptr;
+  auto owned = std::find_if(owned_.begin(), owned_.end(),
+                            [child](const std::unique_ptr<Clip>& p) { return p.get() == child; });
+  child->markDead();
+  stage_.bury(std::move(*owned));
+  owned_.erase(owned);
+}
+
+void Clip::markDead() {
+  alive_ = false;
+  for (Clip* c : children_) c->markDead();
+}
+
+}  // namespace stage

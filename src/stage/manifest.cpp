@@ -1,0 +1,237 @@
+#include "stage/manifest.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace stage {
+
+using nlohmann::json;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+  throw ManifestError(where + ": " + what);
+}
+
+Color parseColor(const json& j, const std::string& where) {
+  if (!j.is_string()) fail(where, "a colour must be a string like \"#rrggbb\"");
+  const std::string s = j.get<std::string>();
+  auto hex = [&](std::size_t at) {
+    int v = 0;
+    for (std::size_t i = at; i < at + 2; ++i) {
+      const char c = s[i];
+      v *= 16;
+      if (c >= '0' && c <= '9') v += c - '0';
+      else if (c >= 'a' && c <= 'f') v += c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F') v += c - 'A' + 10;
+      else fail(where, "bad colour \"" + s + "\"");
+    }
+    return static_cast<unsigned char>(v);
+  };
+  if (s.size() != 7 && s.size() != 9) fail(where, "bad colour \"" + s + "\"");
+  if (s[0] != '#') fail(where, "bad colour \"" + s + "\"");
+  return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : static_cast<unsigned char>(255)};
+}
+
+double num(const json& j, const char* key, double fallback, const std::string& where) {
+  if (!j.contains(key)) return fallback;
+  if (!j[key].is_number()) fail(where, std::string("\"") + key + "\" must be a number");
+  return j[key].get<double>();
+}
+
+Rect parseBox(const json& j, const std::string& where) {
+  return {num(j, "x", 0, where), num(j, "y", 0, where), num(j, "w", 0, where), num(j, "h", 0, where)};
+}
+
+Primitive parseShape(const json& j, const std::string& where) {
+  Primitive p;
+  const std::string kind = j.value("kind", "rect");
+  if (kind == "rect") p.kind = PrimitiveKind::Rect;
+  else if (kind == "ellipse") p.kind = PrimitiveKind::Ellipse;
+  else fail(where, "unknown shape kind \"" + kind + "\"");
+  p.box = parseBox(j, where);
+  if (j.contains("fill")) p.fill = parseColor(j["fill"], where);
+  if (j.contains("stroke")) p.stroke = parseColor(j["stroke"], where);
+  p.strokeWidth = num(j, "strokeWidth", 0, where);
+  p.radius = num(j, "radius", 0, where);
+  return p;
+}
+
+Primitive parseImage(const json& j, const std::string& where) {
+  Primitive p;
+  p.kind = PrimitiveKind::Image;
+  if (!j.contains("file") || !j["file"].is_string()) fail(where, "an image needs a \"file\"");
+  p.image = j["file"].get<std::string>();
+  if (p.image.find("..") != std::string::npos || (!p.image.empty() && p.image[0] == '/'))
+    fail(where, "image file \"" + p.image + "\" must lie inside the art folder");
+  p.box = parseBox(j, where);
+  return p;
+}
+
+Primitive parseText(const json& j, const std::string& where) {
+  Primitive p;
+  p.kind = PrimitiveKind::Text;
+  p.box = parseBox(j, where);
+  p.fontSize = num(j, "size", 24, where);
+  if (j.contains("color")) p.textColor = parseColor(j["color"], where);
+  const std::string align = j.value("align", "left");
+  if (align == "left") p.align = TextAlign::Left;
+  else if (align == "center") p.align = TextAlign::Center;
+  else if (align == "right") p.align = TextAlign::Right;
+  else fail(where, "unknown text align \"" + align + "\"");
+  p.bold = j.value("bold", false);
+  p.text = j.value("text", "");
+  return p;
+}
+
+std::vector<Key> parseKeys(const json& j, const std::string& where) {
+  std::vector<Key> keys;
+  Transform last;
+  if (j.is_null()) return {Key{}};
+  if (!j.is_array()) fail(where, "\"keys\" must be an array");
+  for (const json& k : j) {
+    Key key;
+    key.frame = static_cast<int>(num(k, "frame", 1, where));
+    Transform t = last;
+    t.x = num(k, "x", t.x, where);
+    t.y = num(k, "y", t.y, where);
+    if (k.contains("scale")) t.scaleX = t.scaleY = num(k, "scale", 1, where);
+    t.scaleX = num(k, "scaleX", t.scaleX, where);
+    t.scaleY = num(k, "scaleY", t.scaleY, where);
+    t.rotation = num(k, "rotation", t.rotation, where);
+    t.alpha = num(k, "alpha", t.alpha, where);
+    key.transform = t;
+    key.tween = k.value("tween", true);
+    keys.push_back(key);
+    last = t;
+  }
+  if (keys.empty()) keys.push_back(Key{});
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.frame < b.frame; });
+  return keys;
+}
+
+}  // namespace
+
+Transform Element::transformAt(int frame) const {
+  if (keys.size() == 1 || frame <= keys.front().frame) return keys.front().transform;
+  if (frame >= keys.back().frame) return keys.back().transform;
+  auto next = std::upper_bound(keys.begin(), keys.end(), frame,
+                               [](int f, const Key& k) { return f < k.frame; });
+  const Key& a = *(next - 1);
+  const Key& b = *next;
+  if (!a.tween || a.frame == frame) return a.transform;
+  const double t = double(frame - a.frame) / double(b.frame - a.frame);
+  auto mix = [t](double x, double y) { return x + (y - x) * t; };
+  const Transform& p = a.transform;
+  const Transform& q = b.transform;
+  return {mix(p.x, q.x), mix(p.y, q.y), mix(p.scaleX, q.scaleX), mix(p.scaleY, q.scaleY),
+          mix(p.rotation, q.rotation), mix(p.alpha, q.alpha)};
+}
+
+int Symbol::frameOfLabel(std::string_view label) const {
+  auto it = labels.find(label);
+  return it == labels.end() ? 0 : it->second;
+}
+
+Manifest Manifest::parse(std::string_view text, std::string folder) {
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw ManifestError(std::string("manifest is not valid JSON: ") + e.what());
+  }
+  Manifest m;
+  m.folder_ = std::move(folder);
+  if (root.contains("stage")) {
+    const json& s = root["stage"];
+    m.width_ = num(s, "width", 720, "stage");
+    m.height_ = num(s, "height", 1280, "stage");
+    if (s.contains("background")) m.background_ = parseColor(s["background"], "stage");
+  }
+  if (!root.contains("symbols") || !root["symbols"].is_object())
+    fail("manifest", "\"symbols\" must be an object");
+
+  // Two passes: create every symbol, then resolve the elements that show other symbols.
+  for (auto& [name, j] : root["symbols"].items()) {
+    auto sym = std::make_unique<Symbol>();
+    sym->name = name;
+    const std::string where = "symbol \"" + name + "\"";
+    sym->frames = static_cast<int>(num(j, "frames", 1, where));
+    if (sym->frames < 1) fail(where, "needs at least one frame");
+    sym->stopFrames.assign(sym->frames + 1, false);
+    if (j.contains("labels")) {
+      for (auto& [label, f] : j["labels"].items()) {
+        const int frame = f.is_number_integer() ? f.get<int>() : 0;
+        if (frame < 1 || frame > sym->frames) fail(where, "label \"" + label + "\" is out of range");
+        sym->labels[label] = frame;
+      }
+    }
+    if (j.contains("stops")) {
+      for (const json& f : j["stops"]) {
+        const int frame = f.is_number_integer() ? f.get<int>() : 0;
+        if (frame < 1 || frame > sym->frames) fail(where, "stop frame out of range");
+        sym->stopFrames[frame] = true;
+      }
+    }
+    sym->className = j.value("class", "");
+    m.symbols_[name] = std::move(sym);
+  }
+  for (auto& [name, j] : root["symbols"].items()) {
+    Symbol& sym = *m.symbols_.find(name)->second;
+    if (!j.contains("elements")) continue;
+    int index = 0;
+    for (const json& e : j["elements"]) {
+      ++index;
+      Element el;
+      el.name = e.value("name", "");
+      const std::string where = "symbol \"" + name + "\", element " + std::to_string(index) +
+                                (el.name.empty() ? "" : " \"" + el.name + "\"");
+      const int kinds = e.contains("symbol") + e.contains("shape") + e.contains("image") + e.contains("text");
+      if (kinds != 1) fail(where, "needs exactly one of symbol, shape, image, text");
+      if (e.contains("symbol")) {
+        const std::string target = e["symbol"].get<std::string>();
+        el.symbol = m.find(target);
+        if (!el.symbol) fail(where, "unknown symbol \"" + target + "\"");
+      } else if (e.contains("shape")) {
+        el.primitive = parseShape(e["shape"], where);
+      } else if (e.contains("image")) {
+        el.primitive = parseImage(e["image"], where);
+      } else {
+        el.primitive = parseText(e["text"], where);
+      }
+      el.from = static_cast<int>(num(e, "from", 1, where));
+      el.to = static_cast<int>(num(e, "to", sym.frames, where));
+      if (el.from < 1 || el.to > sym.frames || el.from > el.to)
+        fail(where, "frame span " + std::to_string(el.from) + "-" + std::to_string(el.to) +
+                        " is outside frames 1-" + std::to_string(sym.frames));
+      el.keys = parseKeys(e.contains("keys") ? e["keys"] : json(), where);
+      sym.elements.push_back(std::move(el));
+    }
+  }
+  const std::string mainName = root.value("main", "main");
+  m.main_ = m.find(mainName);
+  if (!m.main_) fail("manifest", "main symbol \"" + mainName + "\" does not exist");
+  return m;
+}
+
+Manifest Manifest::load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ManifestError("cannot read art manifest " + path);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const auto slash = path.find_last_of('/');
+  try {
+    return parse(buffer.str(), slash == std::string::npos ? "." : path.substr(0, slash));
+  } catch (const ManifestError& e) {
+    throw ManifestError(path + ": " + e.what());
+  }
+}
+
+const Symbol* Manifest::find(std::string_view name) const {
+  auto it = symbols_.find(name);
+  return it == symbols_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace stage
