@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "stage/manifest.h"
+
+using stage::Manifest;
+using stage::ManifestError;
+
+TEST(Manifest, ReadsSymbolsLabelsStopsAndElements) {
+  const Manifest m = Manifest::parse(R"({
+    "stage": {"width": 720, "height": 1280, "background": "#102030"},
+    "symbols": {
+      "main": {"frames": 9, "labels": {"home": 9}, "stops": [1, 9],
+               "elements": [{"name": "btn", "symbol": "button", "from": 2, "to": 9,
+                             "keys": [{"frame": 2, "x": 10, "alpha": 0.5}, {"frame": 6, "x": 50}]}]},
+      "button": {"class": "knob", "elements": [{"shape": {"kind": "ellipse", "w": 40, "h": 20, "fill": "#ff000080"}}]}
+    }
+  })");
+  const stage::Symbol& main = m.main();
+  EXPECT_EQ(main.frames, 9);
+  EXPECT_EQ(main.frameOfLabel("home"), 9);
+  EXPECT_EQ(main.frameOfLabel("nowhere"), 0);
+  EXPECT_TRUE(main.stopsAt(9));
+  EXPECT_FALSE(main.stopsAt(5));
+  ASSERT_EQ(main.elements.size(), 1u);
+  const stage::Element& el = main.elements[0];
+  EXPECT_EQ(el.symbol, m.find("button"));
+  EXPECT_EQ(m.find("button")->className, "knob");
+  EXPECT_EQ(m.background().g, 0x20);
+  // Tweened between keys; missing fields repeat the previous key; held after the last key.
+  EXPECT_DOUBLE_EQ(el.transformAt(4).x, 30);
+  EXPECT_DOUBLE_EQ(el.transformAt(4).alpha, 0.5);
+  EXPECT_DOUBLE_EQ(el.transformAt(9).x, 50);
+  EXPECT_EQ(m.find("button")->elements[0].primitive.fill.a, 0x80);
+}
+
+TEST(Manifest, RejectsMalformedInputNamingThePlace) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"symbols": )", "not valid JSON"},
+      {R"({"symbols": {"main": {"elements": [{"symbol": "ghost"}]}}})", "unknown symbol \"ghost\""},
+      {R"({"symbols": {"main": {"frames": 3, "elements": [{"name": "a", "shape": {}, "to": 4}]}}})",
+       "symbol \"main\", element 1 \"a\": frame span 1-4"},
+      {R"({"symbols": {"main": {"frames": 3, "labels": {"end": 7}}}})", "label \"end\" is out of range"},
+      {R"({"symbols": {"main": {"elements": [{"shape": {"fill": "red"}}]}}})", "bad colour \"red\""},
+      {R"({"symbols": {"main": {"elements": [{"image": {"file": "../x.svg"}}]}}})", "inside the art folder"},
+      {R"({"symbols": {"main": {"elements": [{"shape": {}, "text": {}}]}}})", "exactly one of"},
+      {R"({"symbols": {"other": {}}})", "main symbol \"main\" does not exist"},
+  };
+  for (const Case& c : cases) {
+    try {
+      Manifest::parse(c.json);
+      ADD_FAILURE() << "accepted: " << c.json;
+    } catch (const ManifestError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}

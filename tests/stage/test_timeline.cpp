@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+using stagetest::Fixture;
+using stagetest::Tagged;
+
+namespace {
+
+// main: a never-playing clip; "anim" lives on main frames 1-3, "late" on 2-3, "gone" on 1 only.
+const char* kTimeline = R"({"symbols": {
+  "main": {"frames": 3, "stops": [1, 2, 3], "labels": {"two": 2},
+    "elements": [
+      {"name": "anim", "symbol": "anim", "keys": [{"frame": 1, "x": 0}, {"frame": 3, "x": 100}]},
+      {"name": "late", "symbol": "anim", "from": 2, "to": 3},
+      {"name": "gone", "symbol": "anim", "from": 1, "to": 1}]},
+  "anim": {"frames": 5, "labels": {"end": 4}, "stops": [5],
+    "elements": [{"name": "kid", "symbol": "leaf", "from": 2, "to": 4},
+                 {"name": "t", "text": {"w": 10, "h": 10, "text": "hi"}}]},
+  "leaf": {"frames": 2}
+}})";
+
+}  // namespace
+
+TEST(Timeline, FrameChangeKeepsDiscardsAndCreatesChildren) {
+  Fixture f(kTimeline);
+  f.stage.start();
+  stage::Clip& root = f.stage.root();
+  stage::Clip* anim = root.child("anim");
+  stage::Clip* gone = root.child("gone");
+  ASSERT_TRUE(anim && gone);
+  EXPECT_EQ(root.child("late"), nullptr);
+  anim->gotoAndStop(3);
+  anim->setText("kept");
+  anim->setVisible(false);
+
+  root.gotoAndStop("two");
+  EXPECT_EQ(root.currentFrame(), 2);
+  EXPECT_EQ(root.child("anim"), anim) << "an element spanning both frames is the same object";
+  EXPECT_EQ(anim->currentFrame(), 3);
+  EXPECT_FALSE(anim->isPlaying());
+  EXPECT_FALSE(anim->visible());
+  EXPECT_EQ(anim->text(), "kept");
+  EXPECT_DOUBLE_EQ(anim->transform().x, 50) << "kept children take the timeline's transform";
+  EXPECT_FALSE(gone->alive());
+  EXPECT_EQ(root.child("gone"), nullptr);
+  stage::Clip* late = root.child("late");
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->currentFrame(), 1);
+  EXPECT_TRUE(late->isPlaying()) << "new children start at frame 1, playing";
+  EXPECT_EQ(late->child("t")->text(), "hi");
+}
+
+TEST(Timeline, JumpsByNumberAndLabelAndToTheSameFrame) {
+  Fixture f(kTimeline);
+  f.stage.start();
+  stage::Clip* anim = f.stage.find("anim");
+  std::vector<std::string> log;
+  Tagged four{&log, "4"};
+  anim->addFrameScript(4, four.handler());
+
+  anim->gotoAndPlay("end");
+  EXPECT_EQ(anim->currentFrame(), 4);
+  EXPECT_TRUE(anim->isPlaying());
+  stage::Clip* kid = anim->child("kid");
+  ASSERT_NE(kid, nullptr);
+  kid->gotoAndStop(2);
+
+  anim->gotoAndStop(4);  // same frame: only the play state changes
+  EXPECT_FALSE(anim->isPlaying());
+  EXPECT_EQ(anim->child("kid"), kid);
+  EXPECT_EQ(kid->currentFrame(), 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"4"}));
+
+  anim->gotoAndPlay("no such label");
+  EXPECT_EQ(anim->currentFrame(), 4);
+  EXPECT_TRUE(anim->isPlaying());
+  anim->gotoAndStop(99);  // clamped to the last frame
+  EXPECT_EQ(anim->currentFrame(), 5);
+}
+
+TEST(Timeline, PlayingClipsWrapAroundAndStopOnArtStopFrames) {
+  Fixture f(R"({"symbols": {"main": {"frames": 1, "elements": [
+      {"name": "loop", "symbol": "loop"}, {"name": "once", "symbol": "once"}]},
+    "loop": {"frames": 3}, "once": {"frames": 3, "stops": [3]}}})");
+  f.stage.start();
+  stage::Clip* loop = f.stage.find("loop");
+  stage::Clip* once = f.stage.find("once");
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    f.stage.tick();
+    seen.push_back(loop->currentFrame());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{2, 3, 1, 2}));
+  EXPECT_EQ(once->currentFrame(), 3);
+  EXPECT_FALSE(once->isPlaying());
+}
+
+namespace {
+
+// A behaviour like the game's clip classes: scripts bound at creation, frame 1 included.
+struct Probe : stage::ClipBehaviour {
+  Probe(stage::Clip& c, std::vector<std::string>& log) : clip(c), log(log) {
+    clip.addFrameScript(1, stage::handler<&Probe::first>(this));
+    clip.addFrameScript(1, stage::handler<&Probe::first>(this));  // twice: still one script
+    clip.addFrameScript(3, stage::handler<&Probe::third>(this));
+  }
+  void first() { log.push_back("1@" + std::to_string(clip.stage().tickCount())); }
+  void third() { log.push_back("3@" + std::to_string(clip.stage().tickCount())); }
+  stage::Clip& clip;
+  std::vector<std::string>& log;
+};
+
+}  // namespace
+
+TEST(Timeline, FrameScriptsRunOnCreationAndOnEveryArrival) {
+  Fixture f(R"({"symbols": {"main": {"frames": 1, "elements": [{"name": "p", "symbol": "probe"}]},
+    "probe": {"frames": 4, "class": "probe"}}})");
+  std::vector<std::string> log;
+  f.stage.registerClass("probe", [&](stage::Clip& c) { return std::make_unique<Probe>(c, log); });
+  f.stage.start();
+  stage::Clip* p = f.stage.find("p");
+  ASSERT_NE(dynamic_cast<Probe*>(p->behaviour()), nullptr);
+  for (int i = 0; i < 4; ++i) f.stage.tick();
+  p->gotoAndStop(3);
+  p->gotoAndStop(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"1@0", "3@2", "1@4", "3@4"}));
+}
+
+namespace {
+
+// An egg-like clip: stopped at 1, started at 2 by a press; a script at 4 starts a second clip.
+struct Chain : stage::ClipBehaviour {
+  explicit Chain(stage::Clip& c) : clip(c) {
+    clip.addFrameScript(1, stage::handler<&Chain::rest>(this));
+    clip.addFrameScript(4, stage::handler<&Chain::startOther>(this));
+  }
+  void rest() { clip.stop(); }
+  void startOther() { clip.parent()->child("second")->gotoAndPlay(2); }
+  stage::Clip& clip;
+};
+
+}  // namespace
+
+TEST(Timeline, ClipsStartedOrJumpedInATickMoveFromTheNextTick) {
+  Fixture f(R"({"symbols": {"main": {"frames": 1, "elements": [
+      {"name": "first", "symbol": "chain"}, {"name": "second", "symbol": "chain"}]},
+    "chain": {"frames": 20, "class": "chain"}}})");
+  f.stage.registerClass("chain", [](stage::Clip& c) { return std::make_unique<Chain>(c); });
+  f.stage.start();
+  stage::Clip* first = f.stage.find("first");
+  stage::Clip* second = f.stage.find("second");
+  EXPECT_FALSE(first->isPlaying());
+
+  first->gotoAndPlay(2);  // between ticks, like a press
+  second->gotoAndPlay(10);
+  f.stage.tick();
+  EXPECT_EQ(first->currentFrame(), 3);
+  EXPECT_EQ(second->currentFrame(), 11);
+  f.stage.tick();
+  EXPECT_EQ(first->currentFrame(), 4);
+  // "second" comes after "first" in display order; first's script jumped it during this tick.
+  EXPECT_EQ(second->currentFrame(), 2);
+  f.stage.tick();
+  EXPECT_EQ(second->currentFrame(), 3);
+  EXPECT_EQ(first->currentFrame(), 5);
+  for (int i = 0; i < 14; ++i) f.stage.tick();
+  EXPECT_EQ(first->currentFrame(), 19) << "started at 2, frame 19 after 17 ticks";
+}
+
+TEST(Timeline, TickHandlersRunBeforeClipsAdvanceAndBindOnce) {
+  Fixture f(R"({"symbols": {"main": {"frames": 1, "elements": [{"name": "a", "symbol": "a"}]},
+    "a": {"frames": 9}}})");
+  f.stage.start();
+  std::vector<std::string> log;
+  struct Watch {
+    stage::Clip* clip;
+    std::vector<std::string>* log;
+    void onTick() { log->push_back(std::to_string(clip->currentFrame())); }
+  } watch{f.stage.find("a"), &log};
+  const stage::Handler h = stage::handler<&Watch::onTick>(&watch);
+  f.stage.on(stage::EventType::Tick, h);
+  f.stage.on(stage::EventType::Tick, h);
+  f.stage.tick();
+  f.stage.tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"1", "2"}));
+  f.stage.off(stage::EventType::Tick, h);
+  f.stage.tick();
+  EXPECT_EQ(log.size(), 2u);
+}
