@@ -1,0 +1,143 @@
+#include "platform/sqlite/sqlite_storage.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "platform/sqlite/save_database.h"
+
+namespace platform {
+
+class SqliteStorage::OpenRecord final : public Record {
+ public:
+  OpenRecord(SqliteStorage& storage, std::string name)
+      : storage_(storage), name_(std::move(name)) {}
+
+  Value get(std::string_view key) const override {
+    const auto it = keys_.find(key);
+    return it == keys_.end() ? Value{} : it->second;
+  }
+  void set(std::string_view key, Value value) override {
+    const auto it = keys_.find(key);
+    if (it == keys_.end()) {
+      keys_.emplace(std::string(key), std::move(value));
+    } else {
+      it->second = std::move(value);
+    }
+  }
+  bool flush() override { return storage_.flush(*this); }
+
+  const std::string& name() const { return name_; }
+  Keys& keys() { return keys_; }
+  // True once the keys are known to start from what the database holds for this record (possibly
+  // nothing). Until then a flush must not replace a stored save this run never saw.
+  bool synced = false;
+
+ private:
+  SqliteStorage& storage_;
+  std::string name_;
+  Keys keys_;
+};
+
+SqliteStorage::SqliteStorage(std::string dataDir, Log& log)
+    : dataDir_(std::move(dataDir)),
+      path_((std::filesystem::path(dataDir_) / "quibblo.sqlite").string()),
+      log_(log) {}
+
+SqliteStorage::~SqliteStorage() = default;
+
+bool SqliteStorage::persistent() const {
+  return db_ != nullptr && !failing_;
+}
+
+Record& SqliteStorage::open(std::string_view name) {
+  if (const auto it = records_.find(name); it != records_.end()) return *it->second;
+  if (!triedConnect_) {
+    triedConnect_ = true;
+    connect();
+  }
+  auto record = std::make_unique<OpenRecord>(*this, std::string(name));
+  if (db_ != nullptr) {
+    std::string error;
+    if (db_->load(name, record->keys(), error)) {
+      record->synced = true;
+    } else {
+      db_.reset();
+      failed("cannot read save record " + record->name() + " from " + path_ + ": " + error);
+    }
+  } else {
+    loadReadOnly(*record);
+  }
+  return *records_.emplace(std::string(name), std::move(record)).first->second;
+}
+
+bool SqliteStorage::connect() {
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir_, ec);
+  if (ec) {
+    failed("cannot create the data directory " + dataDir_ + ": " + ec.message());
+    return false;
+  }
+  std::string error;
+  db_ = SaveDatabase::openForWriting(path_, log_, error);
+  if (db_ == nullptr) {
+    failed("cannot write the save database in " + dataDir_ + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+// A save that exists but cannot be written is still shown, so the run starts from it and a later
+// flush, once the directory can be written, carries it on instead of replacing it.
+void SqliteStorage::loadReadOnly(OpenRecord& record) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return;
+  std::string error;
+  std::unique_ptr<SaveDatabase> reader = SaveDatabase::openForReading(path_, log_, error);
+  if (reader != nullptr && reader->load(record.name(), record.keys(), error)) {
+    record.synced = true;
+    return;
+  }
+  record.keys().clear();
+  log_.warn("cannot read save record " + record.name() + " from " + path_ + ": " + error +
+            "; it starts empty and the stored one is kept");
+}
+
+bool SqliteStorage::flush(OpenRecord& record) {
+  if (db_ == nullptr && !connect()) return false;
+  std::string error;
+  if (!record.synced) {
+    Keys stored;
+    if (!db_->load(record.name(), stored, error)) {
+      db_.reset();
+      failed("cannot read save record " + record.name() + " from " + path_ + ": " + error);
+      return false;
+    }
+    if (!stored.empty()) {
+      failed("save record " + record.name() + " in " + path_ +
+             " was not loaded by this run; it is kept and this run's progress is not saved");
+      return false;
+    }
+    record.synced = true;
+  }
+  if (!db_->write(record.name(), record.keys(), error)) {
+    // The next flush reconnects from scratch, checking the file again.
+    db_.reset();
+    failed("cannot write save record " + record.name() + " to " + path_ + ": " + error);
+    return false;
+  }
+  if (failing_) {
+    failing_ = false;
+    log_.warn("saving works again: progress is written to " + path_);
+  }
+  return true;
+}
+
+// One warning per streak of failures; the flush that works again ends the streak.
+void SqliteStorage::failed(const std::string& what) {
+  if (failing_) return;
+  failing_ = true;
+  log_.warn("progress is not being saved (" + what + "); play goes on in memory");
+}
+
+}  // namespace platform
