@@ -1,0 +1,20 @@
+#include "shell/clip_classes.h"
+
+namespace game {
+
+ClosingTransition::ClosingTransition(stage::Clip& clip, GameState& game) : clip_(clip), game_(game) {
+  clip_.addFrameScript(33, stage::handler<&ClosingTransition::frame33>(this));
+}
+
+void ClosingTransition::frame33() {
+  clip_.stop();
+  game_.openingFinished();
+}
+
+FadeClip::FadeClip(stage::Clip& clip) : clip_(clip) {
+  clip_.addFrameScript(1, stage::handler<&FadeClip::frame1>(this));
+  clip_.addFrameScript(13, stage::handler<&FadeClip::frame13>(this));
+  clip_.addFrameScript(30, stage::handler<&FadeClip::frame30>(this));
+}
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#include "shell/game_state.h"
+
+#include <array>
+#include <memory>
+
+#include "shell/clip_classes.h"
+#include "summon/summon_clips.h"
+
+namespace game {
+
+std::vector<SaveSlot> buildSaveSlots(GameState& game);
+
+namespace {
+
+using Make = std::unique_ptr<stage::ClipBehaviour> (*)(stage::Clip&, GameState&);
+
+template <class T>
+std::unique_ptr<stage::ClipBehaviour> make(stage::Clip& clip, GameState& game) {
+  if constexpr (std::is_constructible_v<T, stage::Clip&, GameState&>)
+    return std::make_unique<T>(clip, game);
+  else
+    return std::make_unique<T>(clip);
+}
+
+// The artwork names the class of each clip with behaviour of its own.
+constexpr std::array<std::pair<const char*, Make>, 6> kClipClasses{{
+    {"backtransition_2", &make<ClosingTransition>},
+    {"fadeouut_148", &make<FadeClip>},
+    {"egg_clip", &make<EggClip>},
+    {"reveal_clip", &make<RevealClip>},
+    {"stats_panel", &make<StatsPanel>},
+    {"rates_panel", &make<RatesPanel>},
+}};
+
+using Entry = void (GameState::*)();
+constexpr std::array<std::pair<std::string_view, Entry>, 5> kScreenEntries{{
+    {"loaddata", &GameState::enterLoadData},
+    {"home", &GameState::enterHome},
+    {"collection", &GameState::enterCollection},
+    {"options", &GameState::enterOptions},
+    {"soundboard", &GameState::enterSoundboard},
+}};
+
+}  // namespace
+
+GameState::GameState(stage::Stage& stage, platform::Services services, GameContent content)
+    : stage_(stage), sv_(services), content_(std::move(content)) {
+  saveSlots_ = buildSaveSlots(*this);
+}
+
+void GameState::registerClipClasses() {
+  for (const auto& [name, factory] : kClipClasses)
+    stage_.registerClass(name, [this, factory](stage::Clip& clip) { return factory(clip, *this); });
+  stage_.setScreenEntry([this](std::string_view label) { enterScreen(label); });
+}
+
+void GameState::enterScreen(std::string_view label) {
+  for (const auto& [name, entry] : kScreenEntries)
+    if (name == label) (this->*entry)();
+}
+
+}  // namespace game

@@ -1,0 +1,208 @@
+#pragma once
+// The one object that holds every field of the game and owns the screens' entry routines and the
+// handlers of the controls placed directly on the screens. Its routines are defined in the folder
+// of the subsystem they belong to.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "data/character_content.h"
+#include "platform/platform.h"
+#include "shell/one_based.h"
+#include "shell/sound_catalogue.h"
+#include "stage/stage.h"
+
+namespace game {
+
+class GameState;
+using Int = std::int64_t;
+using platform::Handle;
+
+inline constexpr int kSlots = 400;
+inline constexpr int kRarities = 6;
+inline constexpr Int kCountCap = 100000;
+
+// What the game is given at start besides the artwork.
+struct GameContent {
+  std::vector<data::CharacterContent> characters;
+  std::vector<SoundEntry> sounds;
+};
+
+// One key of the save record and the field it mirrors.
+struct SaveSlot {
+  std::string key;
+  Int* integer = nullptr;
+  std::string* text = nullptr;
+  platform::Value* raw = nullptr;  // saveslot1: copied through as it is
+  Int min = INT64_MIN;
+  Int max = INT64_MAX;
+};
+
+// Told of what happens in the game, for the trace.
+class GameObserver {
+ public:
+  virtual ~GameObserver() = default;
+  virtual void drawn(const GameState& game) = 0;
+};
+
+// Receives every field by name, for the state trace.
+class FieldVisitor {
+ public:
+  virtual ~FieldVisitor() = default;
+  virtual void integer(std::string_view name, Int value) = 0;
+  virtual void number(std::string_view name, double value) = 0;
+  virtual void text(std::string_view name, std::string_view value) = 0;
+  virtual void value(std::string_view name, const platform::Value& value) = 0;
+  virtual void integers(std::string_view name, const Int* values, std::size_t count) = 0;
+  virtual void texts(std::string_view name, const std::string* values, std::size_t count) = 0;
+};
+
+class GameState {
+ public:
+  GameState(stage::Stage& stage, platform::Services services, GameContent content);
+  GameState(const GameState&) = delete;
+  GameState& operator=(const GameState&) = delete;
+
+  // Registers the behaviour of the clip classes on the stage; before the stage starts.
+  void registerClipClasses();
+  // Runs the entry routine of the screen the stage has just moved to.
+  void enterScreen(std::string_view label);
+  void visitFields(FieldVisitor& visitor) const;
+  void setObserver(GameObserver* observer) { observer_ = observer; }
+  const std::vector<SaveSlot>& saveSlots() const { return saveSlots_; }
+
+  // Screens and flow.
+  void enterBoot();
+  void enterLoadData();
+  void enterHome();
+  void enterCollection();
+  void enterOptions();
+  void enterSoundboard();
+  void requestScreen(std::string_view label) { stage_.requestScreen(label); }
+  void openingx();
+  void openna();
+  void gachabta();
+  void collectionbtx();
+  void optionsbtx();
+  void tappinz(stage::Event& e);
+  void handleDeactivate();
+  void handleActivate();
+  void handleKeyDown(stage::Event& e);
+  void handleKeyUp(stage::Event& e);
+  void openingFinished() { godo = 2; }
+
+  // Sound playback and the music rules.
+  void createSounds();
+  void playClick();
+  void restartMusic(std::string_view track);
+  void stopMusic();
+  void stopAll();
+  void playEffect(std::string_view id);
+  void playVoice(std::string_view id);
+  void stopVoice();
+  void musicOnEntry(bool setsMusicplayBack);
+  void musicOnFocusReturn();
+
+  // Character catalogue.
+  void writeCataloguePlaceholders();
+  void rebuildCatalogue();
+
+  // Save record.
+  void savex();
+  std::string generateRandomString(int length);
+  void markAccountOnHome();
+  void markRecordReset();
+
+  // Summon.
+  void gachabtx();
+  void gacha();
+  void rndvoiceplay();
+  void pullsbtx();
+  void ratesbtx();
+  void drawSummon();
+  void setPoolSizes();
+  void setVoiceCounts();
+
+  // Advertising.
+  void setUpAds();
+  void hideBanner();
+  void onFailedReceiveAd();
+  void loopccca();
+  void countDownToInterstitial();
+
+  // Placed elements of the current screen, by instance path; null when not on this screen.
+  stage::Clip* clip(std::string_view path) const { return stage_.find(path); }
+  stage::Stage& stage() { return stage_; }
+  platform::Services& services() { return sv_; }
+
+  // Screen flow.
+  Int mapx = 1;
+  Int godo = 1;
+
+  // Music and sound playback.
+  Int musicplay = 1;
+  Int playdub = 1;
+  Handle myChannel, myChannel2, myChannel3;
+  double myTransform = 0.5;
+  double myTransform2 = 2;
+  std::unordered_map<std::string, platform::SoundId> sounds;  // every sound, by id
+
+  // Character catalogue.
+  OneBased<std::string, kSlots> namex, quotex, creditsx;
+  OneBased<Int, kSlots> rarex, atkx, hpx;
+  OneBased<Int, kRarities> totalstars;  // pool sizes total1stars..total6stars
+
+  // Save record and account.
+  platform::Record* save1 = nullptr;
+  platform::Value saveslot1;
+  Int firsttime = 1;
+  Int accountx = 0;
+  std::string passx, friendid, secretid;
+  Int autobattle = 0, favunit = 0, xp = 0, gold = 0, tutorial = 0, squad = 0, chapterselect = 0,
+      difficultyselect = 0;
+  OneBased<Int, 3> questscompleted;
+  Int mutemusic = 1, mutesfx = 1, mutevoices = 1;
+  OneBased<Int, kRarities> totalpulls;
+  Int arenapick = 0, arenacoins = 0;
+  OneBased<Int, 5> arena;
+  OneBased<Int, 10> boss, bosshp;
+  OneBased<Int, 5> tower;
+  OneBased<Int, 100> unit;
+  OneBased<Int, 30> o;
+  OneBased<Int, kSlots> c;
+
+  // Summon sequence.
+  Int gachapart = 1;
+  Int gachararity = 1, gachaget = 1, gachalevel = 1;
+  std::string gachaname;
+  Int rnd = 0, rndvoice = 1;
+  OneBased<Int, kRarities> voices;
+
+  // Collection.
+  Int unitpage = 1, addnum = 0, btpick = 0, unitpick = 0, secrets = 0;
+
+  // Options and soundboard.
+  Int unlocksound = 1, voiceperson = 1, playvoice = 1, spamon = 1;
+
+  // Advertising.
+  Int app = 1, showad = 40, adloadtimer = 0;
+
+ private:
+  void setNewAccountDefaults();
+  void loadStoredAccount();
+  void closePanels();
+  void showSummonControls(bool ready);
+  bool drawRunning() const { return gachapart == 2 || gachapart == 3 || gachapart == 5; }
+  platform::SoundId soundOf(std::string_view id) const;
+
+  stage::Stage& stage_;
+  platform::Services sv_;
+  GameContent content_;
+  std::vector<SaveSlot> saveSlots_;
+  GameObserver* observer_ = nullptr;
+};
+
+}  // namespace game
