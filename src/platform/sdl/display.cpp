@@ -1,0 +1,249 @@
+#include "platform/sdl/display.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/error.h"
+
+namespace sdl {
+namespace {
+
+constexpr int kWindowHeight = 800;
+
+stage::KeyCode keyOf(const SDL_Keysym& k) {
+  if (k.scancode == SDL_SCANCODE_AC_BACK || k.sym == SDLK_AC_BACK) return stage::KeyCode::Back;
+  if (k.sym == SDLK_MENU || k.sym == SDLK_APPLICATION || k.scancode == SDL_SCANCODE_MENU ||
+      k.scancode == SDL_SCANCODE_APPLICATION)
+    return stage::KeyCode::Menu;
+  return stage::KeyCode::Other;
+}
+
+SDL_ScaleMode scaleModeOf(platform::Quality q) {
+  switch (q) {
+    case platform::Quality::Low:
+      return SDL_ScaleModeNearest;
+    case platform::Quality::High:
+      return SDL_ScaleModeBest;
+    case platform::Quality::Medium:
+      break;
+  }
+  return SDL_ScaleModeLinear;
+}
+
+}  // namespace
+
+SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontPath, bool windowed)
+    : manifest_(manifest), fontPath_(fontPath), windowed_(windowed) {
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a real mouse must not also come as a finger
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw SdlError(std::string("cannot start SDL video: ") + SDL_GetError());
+
+  // A portrait window of the stage's shape that fits the desktop.
+  int height = kWindowHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
+    height = std::min(height, usable.h * 9 / 10);
+  const int width = int(std::lround(height * manifest.width() / manifest.height()));
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Quibblo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, flags);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) {
+    const std::string why = SDL_GetError();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw SdlError("cannot open the game window: " + why);
+  }
+  updateLetterbox();
+  try {
+    painter_ = std::make_unique<StagePainter>(renderer_, manifest, fontPath, letterbox_.scale);
+  } catch (...) {
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw;
+  }
+  frequency_ = SDL_GetPerformanceFrequency();
+  restartClock();
+}
+
+SdlDisplay::~SdlDisplay() {
+  screenshotter_.reset();
+  painter_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlDisplay::setQuality(platform::Quality quality) {
+  static const char* const hints[] = {"0", "1", "2"};
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, hints[int(quality)]);
+  painter_->setScaleMode(scaleModeOf(quality));
+  dirty_ = true;
+}
+
+void SdlDisplay::setFullScreenShowAll() {
+  if (!windowed_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  updateLetterbox();
+}
+
+void SdlDisplay::setFrameRate(int ticksPerSecond) {
+  ticksPerSecond = std::max(0, ticksPerSecond);
+  if (ticksPerSecond == frameRate_) return;
+  frameRate_ = ticksPerSecond;
+  restartClock();
+}
+
+void SdlDisplay::exit(int code) {
+  exitRequested_ = true;
+  exitCode_ = code;
+}
+
+void SdlDisplay::restartClock() {
+  last_ = SDL_GetPerformanceCounter();
+  owed_ = 0;
+}
+
+void SdlDisplay::updateLetterbox() {
+  SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+  letterbox_ = Letterbox::fit(outputWidth_, outputHeight_, manifest_.width(), manifest_.height());
+  dirty_ = true;
+}
+
+stage::Point SdlDisplay::windowToStage(double x, double y) const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  // The centre of the pointed pixel, in output pixels (more of them than points on high DPI).
+  const double sx = w > 0 ? double(outputWidth_) / w : 1;
+  const double sy = h > 0 ? double(outputHeight_) / h : 1;
+  return letterbox_.toStage((x + 0.5) * sx, (y + 0.5) * sy);
+}
+
+void SdlDisplay::setFocus(bool focused, stage::Stage& stage) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  restartClock();
+  if (focused) {
+    dirty_ = true;
+    stage.focusRegained();
+  } else {
+    stage.focusLost();
+  }
+}
+
+void SdlDisplay::handle(const SDL_Event& e, stage::Stage& stage) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      quit_ = true;
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+      setFocus(false, stage);
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      setFocus(true, stage);
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          setFocus(false, stage);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          setFocus(true, stage);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          updateLetterbox();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          dirty_ = true;
+          break;
+      }
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // Touches come again as mouse events made up by SDL; the finger events already carry them.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      const stage::Point p = windowToStage(e.button.x, e.button.y);
+      e.type == SDL_MOUSEBUTTONDOWN ? stage.press(p) : stage.release(p);
+      dirty_ = true;
+      return;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+      // One finger at a time: the first one down is followed until it lifts.
+      const bool down = e.type == SDL_FINGERDOWN;
+      if (down ? fingerDown_ : (!fingerDown_ || e.tfinger.fingerId != finger_)) return;
+      fingerDown_ = down;
+      finger_ = e.tfinger.fingerId;
+      const stage::Point p =
+          letterbox_.toStage(e.tfinger.x * outputWidth_, e.tfinger.y * outputHeight_);
+      down ? stage.press(p) : stage.release(p);
+      dirty_ = true;
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) return;
+      stage.key(keyOf(e.key.keysym), e.type == SDL_KEYDOWN);
+      dirty_ = true;
+      return;
+  }
+}
+
+bool SdlDisplay::iterate(stage::Stage& stage) {
+  SDL_Event e;
+  while (!quit_ && !exitRequested_ && SDL_PollEvent(&e)) handle(e, stage);
+  if (quit_ || exitRequested_) return false;
+
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (frameRate_ > 0 && focused_) owed_ += (now - last_) * Uint64(frameRate_);
+  last_ = now;
+  int ticks = 0;
+  const int rate = frameRate_;
+  while (owed_ >= frequency_ && ticks < kMaxTicksPerIteration) {
+    owed_ -= frequency_;
+    ++ticks;
+    stage.tick();
+    if (exitRequested_) return false;
+    if (frameRate_ != rate || !focused_) break;  // the game changed the pace: the clock restarted
+  }
+  if (owed_ >= frequency_) owed_ %= frequency_;  // after a stall: skip the ticks that were missed
+
+  if (focused_ && (ticks > 0 || dirty_)) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    painter_->paint(stage, letterbox_.viewport);
+    SDL_RenderPresent(renderer_);
+    dirty_ = false;
+  }
+  return true;
+}
+
+void SdlDisplay::waitForNext() {
+  if (quit_ || exitRequested_) return;
+  if (frameRate_ == 0 || !focused_) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  const Uint64 owed = owed_ + (SDL_GetPerformanceCounter() - last_) * Uint64(frameRate_);
+  if (owed >= frequency_) return;
+  const Uint64 counts = (frequency_ - owed + Uint64(frameRate_) - 1) / Uint64(frameRate_);
+  const Uint64 ms = (counts * 1000 + frequency_ - 1) / frequency_;
+  SDL_WaitEventTimeout(nullptr, int(ms));
+}
+
+bool SdlDisplay::screenshot(const stage::Stage& stage, const std::string& pngPath,
+                            std::string& error) {
+  try {
+    if (!screenshotter_) screenshotter_ = std::make_unique<Screenshotter>(manifest_, fontPath_);
+  } catch (const SdlError& e) {
+    error = e.what();
+    return false;
+  }
+  return screenshotter_->save(stage, pngPath, error);
+}
+
+}  // namespace sdl

@@ -1,0 +1,88 @@
+#pragma once
+// The SDL window: the stage shown whole with uniform letterboxed scaling, the loop that feeds input,
+// focus changes, keys and display ticks into the stage, and drawing.
+//
+// The loop is one iteration at a time: a desktop main calls
+//   while (display.iterate(stage)) display.waitForNext();
+// and a browser build calls iterate once per animation frame; neither blocks inside the game.
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/device.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/painter.h"
+#include "platform/sdl/screenshot.h"
+#include "stage/manifest.h"
+#include "stage/stage.h"
+
+namespace sdl {
+
+class SdlDisplay : public platform::Device {
+ public:
+  // Opens the window (full screen on the desktop, or a portrait window that fits the desktop when
+  // `windowed`) and rasterises the manifest's art for it. Throws SdlError when there is no video
+  // device or an image or the font cannot be read.
+  SdlDisplay(const stage::Manifest& manifest, const std::string& fontPath, bool windowed);
+  ~SdlDisplay() override;
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  void setQuality(platform::Quality quality) override;
+  void setFullScreenShowAll() override;  // stays windowed when the window was asked for
+  void setFrameRate(int ticksPerSecond) override;
+  int frameRate() const override { return frameRate_; }
+  void exit(int code) override;
+
+  // One iteration: pending events into the stage, the ticks that are due (a few at most after a
+  // stall), then one draw if anything changed. False once the program should end: the window was
+  // closed or exit was requested.
+  bool iterate(stage::Stage& stage);
+  // Sleeps until the next tick is due or an event arrives; with no ticks running (frame rate 0 or
+  // focus lost) it waits for an event alone.
+  void waitForNext();
+  // A PNG of the stage at one pixel per stage unit, the same picture as a headless screenshot.
+  bool screenshot(const stage::Stage& stage, const std::string& pngPath, std::string& error);
+
+  bool exitRequested() const { return exitRequested_; }
+  int exitCode() const { return exitCode_; }  // 0 unless exit(code) asked otherwise
+  bool focused() const { return focused_; }
+  const Letterbox& letterbox() const { return letterbox_; }
+  SDL_Window* window() const { return window_; }
+
+ private:
+  static constexpr int kMaxTicksPerIteration = 4;
+
+  void handle(const SDL_Event& e, stage::Stage& stage);
+  void setFocus(bool focused, stage::Stage& stage);
+  void updateLetterbox();
+  stage::Point windowToStage(double x, double y) const;  // window coordinates, not pixels
+  void restartClock();
+
+  const stage::Manifest& manifest_;
+  std::string fontPath_;
+  bool windowed_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<StagePainter> painter_;
+  std::unique_ptr<Screenshotter> screenshotter_;
+  Letterbox letterbox_;
+  int outputWidth_ = 0, outputHeight_ = 0;
+  int frameRate_ = 24;
+  bool focused_ = true;
+  bool quit_ = false;
+  bool exitRequested_ = false;
+  int exitCode_ = 0;
+  bool dirty_ = true;  // something changed since the last draw
+  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;  // the one finger followed while it is down
+  // Time owed to the ticks, in performance-counter units times the frame rate, so that a period is
+  // exactly `frequency_` and nothing drifts.
+  Uint64 frequency_ = 1;
+  Uint64 last_ = 0;
+  Uint64 owed_ = 0;
+};
+
+}  // namespace sdl
