@@ -266,8 +266,10 @@ bool SaveDatabase::prepareAll(std::string& error) {
   const std::pair<Stmt*, const char*> statements[] = {
       {&select_, "SELECT key, value FROM records WHERE record = ?1"},
       {&begin_, "BEGIN IMMEDIATE"},
-      {&deleteRecord_, "DELETE FROM records WHERE record = ?1"},
-      {&insert_, "INSERT INTO records(record, key, value) VALUES(?1, ?2, ?3)"},
+      {&upsert_,
+       "INSERT INTO records(record, key, value) VALUES(?1, ?2, ?3) "
+       "ON CONFLICT(record, key) DO UPDATE SET value = excluded.value"},
+      {&deleteKey_, "DELETE FROM records WHERE record = ?1 AND key = ?2"},
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
   };
@@ -324,34 +326,53 @@ bool SaveDatabase::load(std::string_view record, Keys& keys, std::string& error)
   return rc == SQLITE_DONE;
 }
 
-bool SaveDatabase::write(std::string_view record, const Keys& keys, std::string& error) {
+bool SaveDatabase::write(std::string_view record, const Keys& keys, Keys& stored,
+                         std::string& error) {
+  std::vector<Keys::const_iterator> changed;
+  for (auto it = keys.begin(); it != keys.end(); ++it) {
+    const auto old = stored.find(it->first);
+    if (old == stored.end() || old->second != it->second) changed.push_back(it);
+  }
+  std::vector<std::string> removed;
+  for (const auto& [key, value] : stored) {
+    if (!keys.contains(key)) removed.push_back(key);
+  }
+
   const auto bindText = [](sqlite3_stmt* stmt, int index, std::string_view text) {
     sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
   };
   bool ok = run(begin_.get(), error);
-  if (ok) {
-    bindText(deleteRecord_.get(), 1, record);
-    ok = run(deleteRecord_.get(), error);
-  }
-  sqlite3_stmt* insert = insert_.get();
-  for (auto it = keys.begin(); ok && it != keys.end(); ++it) {
-    bindText(insert, 1, record);
-    bindText(insert, 2, it->first);
-    if (const auto* number = std::get_if<std::int64_t>(&it->second)) {
-      sqlite3_bind_int64(insert, 3, *number);
-    } else if (const auto* text = std::get_if<std::string>(&it->second)) {
-      bindText(insert, 3, *text);
+  sqlite3_stmt* upsert = upsert_.get();
+  for (std::size_t i = 0; ok && i < changed.size(); ++i) {
+    const auto& [key, value] = *changed[i];
+    bindText(upsert, 1, record);
+    bindText(upsert, 2, key);
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+      sqlite3_bind_int64(upsert, 3, *number);
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+      bindText(upsert, 3, *text);
     } else {
-      sqlite3_bind_null(insert, 3);
+      sqlite3_bind_null(upsert, 3);
     }
-    ok = run(insert, error);
+    ok = run(upsert, error);
+  }
+  sqlite3_stmt* deleteKey = deleteKey_.get();
+  for (std::size_t i = 0; ok && i < removed.size(); ++i) {
+    bindText(deleteKey, 1, record);
+    bindText(deleteKey, 2, removed[i]);
+    ok = run(deleteKey, error);
   }
   if (ok) ok = run(commit_.get(), error);
-  if (!ok && sqlite3_get_autocommit(db_.get()) == 0) {
-    std::string ignored;
-    run(rollback_.get(), ignored);
+  if (!ok) {
+    if (sqlite3_get_autocommit(db_.get()) == 0) {
+      std::string ignored;
+      run(rollback_.get(), ignored);
+    }
+    return false;
   }
-  return ok;
+  for (const auto& it : changed) stored[it->first] = it->second;
+  for (const std::string& key : removed) stored.erase(key);
+  return true;
 }
 
 }  // namespace platform

@@ -37,8 +37,10 @@ class SaveDatabase {
 
   // Adds the stored keys of `record` to `keys`. False on a read error; `error` says why.
   bool load(std::string_view record, Keys& keys, std::string& error);
-  // Replaces the stored keys of `record` by `keys` in one transaction, rolled back on error.
-  bool write(std::string_view record, const Keys& keys, std::string& error);
+  // Makes the stored keys of `record` equal to `keys` in one transaction, rolled back on error.
+  // `stored` is what the database holds for the record; only the keys that differ from it are
+  // written, and it is brought up to date when the transaction commits.
+  bool write(std::string_view record, const Keys& keys, Keys& stored, std::string& error);
 
  private:
   struct CloseDb {
@@ -59,8 +61,8 @@ class SaveDatabase {
   Log& log_;
   Stmt select_;
   Stmt begin_;
-  Stmt deleteRecord_;
-  Stmt insert_;
+  Stmt upsert_;
+  Stmt deleteKey_;
   Stmt commit_;
   Stmt rollback_;
 };

@@ -1,6 +1,7 @@
 #include "platform/sqlite/sqlite_storage.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -32,6 +33,8 @@ class SqliteStorage::OpenRecord final : public Record {
   // True once the keys are known to start from what the database holds for this record (possibly
   // nothing). Until then a flush must not replace a stored save this run never saw.
   bool synced = false;
+  // What the open database connection holds for this record; unknown after every new connection.
+  std::optional<Keys> stored;
 
  private:
   SqliteStorage& storage_;
@@ -61,8 +64,10 @@ Record& SqliteStorage::open(std::string_view name) {
     std::string error;
     if (db_->load(name, record->keys(), error)) {
       record->synced = true;
+      record->stored = record->keys();
     } else {
-      db_.reset();
+      record->keys().clear();
+      disconnect();
       failed("cannot read save record " + record->name() + " from " + path_ + ": " + error);
     }
   } else {
@@ -103,26 +108,32 @@ void SqliteStorage::loadReadOnly(OpenRecord& record) {
             "; it starts empty and the stored one is kept");
 }
 
+void SqliteStorage::disconnect() {
+  db_.reset();
+  for (auto& [name, record] : records_) record->stored.reset();
+}
+
 bool SqliteStorage::flush(OpenRecord& record) {
   if (db_ == nullptr && !connect()) return false;
   std::string error;
-  if (!record.synced) {
+  if (!record.stored) {
     Keys stored;
     if (!db_->load(record.name(), stored, error)) {
-      db_.reset();
+      disconnect();
       failed("cannot read save record " + record.name() + " from " + path_ + ": " + error);
       return false;
     }
-    if (!stored.empty()) {
+    if (!record.synced && !stored.empty()) {
       failed("save record " + record.name() + " in " + path_ +
              " was not loaded by this run; it is kept and this run's progress is not saved");
       return false;
     }
     record.synced = true;
+    record.stored = std::move(stored);
   }
-  if (!db_->write(record.name(), record.keys(), error)) {
+  if (!db_->write(record.name(), record.keys(), *record.stored, error)) {
     // The next flush reconnects from scratch, checking the file again.
-    db_.reset();
+    disconnect();
     failed("cannot write save record " + record.name() + " to " + path_ + ": " + error);
     return false;
   }

@@ -31,6 +31,7 @@ class SqliteStorage final : public Storage {
   class OpenRecord;
 
   bool connect();
+  void disconnect();  // every record's stored keys are unknown to the next connection
   void loadReadOnly(OpenRecord& record);
   bool flush(OpenRecord& record);
   void failed(const std::string& what);
