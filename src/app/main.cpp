@@ -1,1 +1,73 @@
-int main() { return 0; }
+// quibblo: the collecting toy. See --help.
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "app/assets.h"
+#include "app/command_line.h"
+#include "app/script.h"
+#include "app/session.h"
+
+#ifndef QUIBBLO_VERSION
+#define QUIBBLO_VERSION "dev"
+#endif
+
+namespace {
+
+int fail(const std::string& message) {
+  std::cerr << "quibblo: " << message << '\n';
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const app::ParseResult parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) return fail(parsed.error + "\n" + app::usage());
+  const app::Options& options = parsed.options;
+  if (options.help) {
+    std::cout << app::usage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "quibblo " << QUIBBLO_VERSION << '\n';
+    return 0;
+  }
+  if (options.ads != app::AdsMode::None)
+    return fail("--ads: only \"none\" is available in this build");
+
+  app::ScriptResult script;
+  std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
+  if (!options.script.empty()) {
+    std::stringstream text;
+    if (options.script == "-") {
+      text << std::cin.rdbuf();
+    } else {
+      std::ifstream in(options.script, std::ios::binary);
+      if (!in) return fail("cannot read the script " + options.script);
+      text << in.rdbuf();
+    }
+    script = app::parseScript(text.str(), scriptName);
+    if (!script.error.empty()) return fail(script.error);
+  }
+
+  std::string error;
+  const std::string dir = app::findAssetsDir(options.assets, error);
+  if (dir.empty()) return fail(error);
+  std::optional<app::Assets> assets = app::loadAssets(dir, error);
+  if (!assets) return fail(error);
+
+  std::ofstream traceFile;
+  std::ostream* traceOut = nullptr;
+  if (options.trace == "-") {
+    traceOut = &std::cout;
+  } else if (!options.trace.empty()) {
+    traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
+    if (!traceFile) return fail("cannot write the trace " + options.trace);
+    traceOut = &traceFile;
+  }
+  app::Session session(options, *assets, traceOut);
+  return session.run(script.commands, scriptName);
+}

@@ -1,0 +1,69 @@
+#include "app/assets.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "data/character_content.h"
+#include "shell/sound_catalogue.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool looksLikeAssets(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_regular_file(dir / "art" / "manifest.json", ec) && fs::is_regular_file(dir / "characters.tsv", ec);
+}
+
+fs::path programDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path(ec) : exe.parent_path();
+}
+
+}  // namespace
+
+std::string findAssetsDir(const std::string& option, std::string& error) {
+  if (!option.empty()) {
+    if (looksLikeAssets(option)) return option;
+    error = "--assets " + option + ": no art/manifest.json and characters.tsv there";
+    return {};
+  }
+  if (const char* env = std::getenv("QUIBBLO_ASSETS"); env && *env) {
+    if (looksLikeAssets(env)) return env;
+    error = std::string("QUIBBLO_ASSETS=") + env + ": no art/manifest.json and characters.tsv there";
+    return {};
+  }
+  const fs::path here = programDir();
+  for (const fs::path& candidate : {here / "assets", here / ".." / "share" / "quibblo" / "assets",
+                                    fs::path(QUIBBLO_SOURCE_ASSETS)}) {
+    if (looksLikeAssets(candidate)) return candidate.lexically_normal().string();
+  }
+  error = "cannot find the game's assets (tried next to the program, ../share/quibblo/assets and " +
+          std::string(QUIBBLO_SOURCE_ASSETS) + "); use --assets DIR";
+  return {};
+}
+
+std::optional<Assets> loadAssets(const std::string& dir, std::string& error) {
+  data::ContentResult characters = data::loadCharacterContent(dir + "/characters.tsv");
+  if (!characters.error.empty()) {
+    error = characters.error;
+    return std::nullopt;
+  }
+  game::SoundListResult sounds = game::loadSoundList(dir + "/sounds.tsv");
+  if (!sounds.error.empty()) {
+    error = sounds.error;
+    return std::nullopt;
+  }
+  try {
+    return Assets{dir, stage::Manifest::load(dir + "/art/manifest.json"),
+                  {std::move(characters.rows), std::move(sounds.sounds)}};
+  } catch (const stage::ManifestError& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace app {
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  auto fail = [&](std::string message) {
+    r.error = std::move(message);
+    return r;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+      out = args[++i];
+      return true;
+    };
+    if (a == "--headless") r.options.headless = true;
+    else if (a == "--windowed") r.options.windowed = true;
+    else if (a == "--help" || a == "-h") r.options.help = true;
+    else if (a == "--version") r.options.version = true;
+    else if (a == "--data-dir") {
+      if (!value(r.options.dataDir)) return fail("option --data-dir needs a directory");
+    } else if (a == "--script") {
+      if (!value(r.options.script)) return fail("option --script needs a file or -");
+    } else if (a == "--trace") {
+      if (!value(r.options.trace)) return fail("option --trace needs a file or -");
+    } else if (a == "--assets") {
+      if (!value(r.options.assets)) return fail("option --assets needs a directory");
+    } else if (a == "--seed") {
+      std::string text;
+      if (!value(text)) return fail("option --seed needs a number");
+      std::uint64_t seed = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+      if (ec != std::errc() || end != text.data() + text.size())
+        return fail("option --seed: \"" + text + "\" is not a non-negative integer");
+      r.options.seed = seed;
+    } else if (a == "--ads") {
+      std::string mode;
+      if (!value(mode)) return fail("option --ads needs none, demo or demo-fail");
+      if (mode == "none") r.options.ads = AdsMode::None;
+      else if (mode == "demo") r.options.ads = AdsMode::Demo;
+      else if (mode == "demo-fail") r.options.ads = AdsMode::DemoFail;
+      else return fail("option --ads: \"" + mode + "\" is not none, demo or demo-fail");
+    } else {
+      return fail("unknown option \"" + a + "\" (see --help)");
+    }
+  }
+  return r;
+}
+
+std::string usage() {
+  return "usage: quibblo [--headless] [--windowed] [--data-dir DIR] [--script FILE|-] [--trace FILE|-]\n"
+         "               [--seed N] [--ads none|demo|demo-fail] [--assets DIR] [--help] [--version]\n"
+         "\n"
+         "  --headless      no window and no audio device; time moves only as the script says\n"
+         "  --windowed      play in a window instead of full screen\n"
+         "  --data-dir DIR  where the save lives (default: QUIBBLO_DATA_DIR, else the per-user data dir)\n"
+         "  --script FILE   run the automation script (one command a line, - for standard input)\n"
+         "  --trace FILE    write the event trace as JSON lines (- for standard output)\n"
+         "  --seed N        seed the random draws for a reproducible run\n"
+         "  --ads MODE      advertising service: none (default), demo, or demo-fail\n"
+         "  --assets DIR    where the sounds, characters and art are\n";
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// The options of the quibblo program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class AdsMode { None, Demo, DemoFail };
+
+struct Options {
+  bool headless = false;
+  bool windowed = false;
+  bool help = false;
+  bool version = false;
+  std::string dataDir;   // empty: QUIBBLO_DATA_DIR or the per-user data directory
+  std::string script;    // file, "-" for standard input, empty for none
+  std::string trace;     // file, "-" for standard output, empty for none
+  std::string assets;    // empty: looked up
+  std::optional<std::uint64_t> seed;
+  AdsMode ads = AdsMode::None;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // names the option at fault
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> words(std::string_view line) {
+  std::istringstream in{std::string(line)};
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+template <class T>
+bool number(const std::string& s, T& out) {
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+}  // namespace
+
+ScriptResult parseScript(std::string_view text, std::string_view name) {
+  ScriptResult r;
+  int lineNo = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    auto end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const auto w = words(line);
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& what) {
+      r.commands.clear();
+      r.error = std::string(name) + ":" + std::to_string(lineNo) + ": " + what;
+      return r;
+    };
+    Command c;
+    c.kind = Command::Kind::Quit;
+    c.line = lineNo;
+    const std::string& verb = w[0];
+    const std::size_t args = w.size() - 1;
+    if (verb == "ticks") {
+      if (args != 1 || !number(w[1], c.count) || c.count < 0) return fail("ticks needs a count of 0 or more");
+      c.kind = Command::Kind::Ticks;
+    } else if (verb == "press" || verb == "release" || verb == "click") {
+      if (args != 1) return fail(verb + " needs one element path, like bottombar.optionsbt");
+      c.kind = verb == "press" ? Command::Kind::Press : verb == "release" ? Command::Kind::Release : Command::Kind::Click;
+      c.argument = w[1];
+    } else if (verb == "tap") {
+      if (args != 2 || !number(w[1], c.x) || !number(w[2], c.y)) return fail("tap needs stage coordinates X Y");
+      c.kind = Command::Kind::Tap;
+    } else if (verb == "focus") {
+      if (args != 1 || (w[1] != "lost" && w[1] != "regained")) return fail("focus needs lost or regained");
+      c.kind = w[1] == "lost" ? Command::Kind::FocusLost : Command::Kind::FocusRegained;
+    } else if (verb == "key") {
+      if (args != 2 || (w[2] != "down" && w[2] != "up")) return fail("key needs a key name and down or up");
+      if (w[1] != "back" && w[1] != "menu" && w[1] != "other") return fail("key \"" + w[1] + "\" is not back, menu or other");
+      c.kind = Command::Kind::Key;
+      c.argument = w[1];
+      c.down = w[2] == "down";
+    } else if (verb == "state" || verb == "tree" || verb == "quit") {
+      if (args != 0) return fail(verb + " takes no arguments");
+      c.kind = verb == "state" ? Command::Kind::State : verb == "tree" ? Command::Kind::Tree : Command::Kind::Quit;
+    } else if (verb == "screenshot") {
+      if (args != 1) return fail("screenshot needs a file name");
+      c.kind = Command::Kind::Screenshot;
+      c.argument = w[1];
+    } else {
+      return fail("unknown command \"" + verb + "\"");
+    }
+    r.commands.push_back(c);
+  }
+  return r;
+}
+
+}  // namespace app

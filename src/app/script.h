@@ -1,0 +1,28 @@
+#pragma once
+// Automation scripts: one command per line, '#' starts a comment. The whole script is checked
+// before anything runs.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+struct Command {
+  enum class Kind { Ticks, Press, Release, Click, Tap, FocusLost, FocusRegained, Key, State, Tree, Screenshot, Quit };
+  Kind kind = Kind::Quit;
+  int line = 0;
+  long count = 0;         // ticks
+  std::string argument;   // element path, screenshot file, key name
+  double x = 0, y = 0;    // tap
+  bool down = false;      // key
+};
+
+struct ScriptResult {
+  std::vector<Command> commands;
+  std::string error;  // names the line at fault
+};
+
+ScriptResult parseScript(std::string_view text, std::string_view name);
+
+}  // namespace app

@@ -1,0 +1,232 @@
+#include "app/session.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/run_log.h"
+#include "app/trace.h"
+#include "platform/ads/no_ads.h"
+#include "platform/headless/headless_device.h"
+#include "platform/headless/recording_audio.h"
+#include "platform/sdl/display.h"
+#include "platform/sdl/error.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/seeded_random.h"
+#include "platform/sqlite/sqlite_storage.h"
+#include "shell/game_state.h"
+#include "stage/stage.h"
+
+namespace app {
+
+std::string resolveDataDir(const Options& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  if (const char* env = std::getenv("QUIBBLO_DATA_DIR"); env && *env) return env;
+  if (char* pref = SDL_GetPrefPath("quibblo", "quibblo")) {
+    std::string dir = pref;
+    SDL_free(pref);
+    if (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return dir;
+  }
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : ".") + "/.local/share/quibblo";
+}
+
+namespace {
+
+class TraceObserver final : public game::GameObserver {
+ public:
+  explicit TraceObserver(Trace& trace) : trace_(trace) {}
+  void drawn(const game::GameState& g) override { trace_.draw(g); }
+  void screenEntered(std::string_view label, game::Int mapx) override { trace_.screen(label, mapx); }
+
+ private:
+  Trace& trace_;
+};
+
+}  // namespace
+
+struct Session::Impl {
+  Impl(const Options& o, const Assets& a, std::ostream* traceOut)
+      : options(o),
+        assets(a),
+        stage(a.manifest),
+        trace(traceOut, [this] { return stage.tickCount(); }),
+        log(trace, false),
+        observer(trace),
+        random(o.seed ? *o.seed : platform::SeededRandom::seedFromSystem()),
+        storage(resolveDataDir(o), log),
+        fontPath(a.dir + "/fonts/Comfortaa-Bold.ttf") {}
+
+  bool openBackends(std::string& error);
+  void startGame();
+  bool execute(const Command& c, const std::string& scriptName, std::string& error);
+  bool screenshot(const std::string& path, std::string& error);
+  platform::Device& device() { return display ? static_cast<platform::Device&>(*display) : headless; }
+  bool exitRequested() const { return display ? display->exitRequested() : headless.exitRequested(); }
+  int exitCode() const { return display ? display->exitCode() : headless.exitCode(); }
+
+  const Options& options;
+  const Assets& assets;
+  stage::Stage stage;
+  Trace trace;
+  RunLog log;
+  TraceObserver observer;
+  platform::SeededRandom random;
+  platform::SqliteStorage storage;
+  platform::NoAds ads;
+  platform::RecordingAudio recorder;
+  std::unique_ptr<sdl::SdlAudio> sdlAudio;
+  platform::HeadlessDevice headless;
+  std::unique_ptr<sdl::SdlDisplay> display;
+  std::unique_ptr<sdl::Screenshotter> screenshotter;
+  std::unique_ptr<game::GameState> game;
+  std::string fontPath;
+};
+
+bool Session::Impl::openBackends(std::string& error) {
+  if (options.headless) {
+    recorder.setObserver([this](const platform::SoundOp& op) { trace.sound(op); });
+  } else {
+    try {
+      display = std::make_unique<sdl::SdlDisplay>(assets.manifest, fontPath, options.windowed);
+    } catch (const sdl::SdlError& e) {
+      error = e.what();
+      return false;
+    }
+    std::string audioError;
+    sdlAudio = sdl::SdlAudio::open(assets.dir + "/sounds", log, audioError);
+    if (!sdlAudio) log.warn("no sound: " + audioError);
+  }
+  platform::Audio& audio = sdlAudio ? static_cast<platform::Audio&>(*sdlAudio) : recorder;
+  game = std::make_unique<game::GameState>(
+      stage, platform::Services{audio, storage, ads, device(), random, log}, assets.content);
+  game->setObserver(&observer);
+  game->registerClipClasses();
+  return true;
+}
+
+void Session::Impl::startGame() {
+  stage.start();
+  trace.screen("", 1);
+  stage.run([this] { game->enterBoot(); });
+}
+
+bool Session::Impl::screenshot(const std::string& path, std::string& error) {
+  if (display) return display->screenshot(stage, path, error);
+  try {
+    if (!screenshotter) screenshotter = std::make_unique<sdl::Screenshotter>(assets.manifest, fontPath);
+  } catch (const sdl::SdlError& e) {
+    error = e.what();
+    return false;
+  }
+  return screenshotter->save(stage, path, error);
+}
+
+// Runs one script command; input goes to the centre of the named element, through hit testing.
+bool Session::Impl::execute(const Command& c, const std::string& scriptName, std::string& error) {
+  auto where = [&] { return scriptName + ":" + std::to_string(c.line) + ": "; };
+  auto centre = [&](stage::Point& p) {
+    const stage::Clip* clip = stage.find(c.argument);
+    if (!clip) {
+      error = where() + "no element \"" + c.argument + "\" on this screen";
+      return false;
+    }
+    const stage::Rect b = stage.worldBounds(*clip);
+    p = {b.x + b.w / 2, b.y + b.h / 2};
+    return true;
+  };
+  stage::Point p;
+  switch (c.kind) {
+    case Command::Kind::Ticks:
+      for (long i = 0; i < c.count && !exitRequested(); ++i)
+        if (device().frameRate() > 0) stage.tick();
+      return true;
+    case Command::Kind::Press:
+      if (!centre(p)) return false;
+      stage.press(p);
+      return true;
+    case Command::Kind::Release:
+      if (!centre(p)) return false;
+      stage.release(p);
+      return true;
+    case Command::Kind::Click:
+      if (!centre(p)) return false;
+      stage.press(p);
+      if (!exitRequested()) stage.release(p);
+      return true;
+    case Command::Kind::Tap:
+      stage.press({c.x, c.y});
+      if (!exitRequested()) stage.release({c.x, c.y});
+      return true;
+    case Command::Kind::FocusLost: stage.focusLost(); return true;
+    case Command::Kind::FocusRegained: stage.focusRegained(); return true;
+    case Command::Kind::Key:
+      stage.key(c.argument == "back" ? stage::KeyCode::Back
+                : c.argument == "menu" ? stage::KeyCode::Menu
+                                       : stage::KeyCode::Other,
+                c.down);
+      return true;
+    case Command::Kind::State: trace.state(*game); return true;
+    case Command::Kind::Tree: trace.tree(stage); return true;
+    case Command::Kind::Screenshot:
+      if (screenshot(c.argument, error)) return true;
+      error = where() + error;
+      return false;
+    case Command::Kind::Quit: return true;
+  }
+  return true;
+}
+
+Session::Session(const Options& options, const Assets& assets, std::ostream* traceOut)
+    : impl_(std::make_unique<Impl>(options, assets, traceOut)) {}
+
+Session::~Session() = default;
+
+int Session::run(const std::vector<Command>& script, const std::string& scriptName) {
+  Impl& s = *impl_;
+  std::string error;
+  if (!s.openBackends(error)) {
+    std::cerr << "quibblo: " << error << '\n';
+    return 2;
+  }
+  s.startGame();
+  auto finish = [&](int code) {
+    s.trace.exit(code);
+    return code;
+  };
+  std::size_t next = 0;
+  if (!s.display) {
+    for (; next < script.size() && !s.exitRequested(); ++next) {
+      if (script[next].kind == Command::Kind::Quit) return finish(0);
+      if (!s.execute(script[next], scriptName, error)) {
+        std::cerr << "quibblo: " << error << '\n';
+        return finish(2);
+      }
+    }
+    return finish(s.exitRequested() ? s.exitCode() : 0);
+  }
+  // With a window, time is real: a script's ticks wait for the loop to run them.
+  std::uint64_t waitUntilTick = 0;
+  while (s.display->iterate(s.stage)) {
+    while (next < script.size() && s.stage.tickCount() >= waitUntilTick && !s.exitRequested()) {
+      const Command& c = script[next++];
+      if (c.kind == Command::Kind::Quit) return finish(0);
+      if (c.kind == Command::Kind::Ticks) {
+        waitUntilTick = s.stage.tickCount() + std::uint64_t(c.count);
+        continue;
+      }
+      if (!s.execute(c, scriptName, error)) {
+        std::cerr << "quibblo: " << error << '\n';
+        return finish(2);
+      }
+    }
+    if (!script.empty() && next >= script.size() && s.stage.tickCount() >= waitUntilTick) return finish(0);
+    s.display->waitForNext();
+  }
+  return finish(s.exitCode());
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// The event trace: one JSON object per line, each with the tick it happened in.
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string_view>
+
+#include "platform/headless/recording_audio.h"
+#include "shell/game_state.h"
+#include "stage/stage.h"
+
+namespace app {
+
+class Trace {
+ public:
+  Trace(std::ostream* out, std::function<std::uint64_t()> clock) : out_(out), clock_(std::move(clock)) {}
+  bool enabled() const { return out_ != nullptr; }
+
+  void screen(std::string_view label, game::Int mapx);
+  void sound(const platform::SoundOp& op);
+  void log(std::string_view line);
+  void draw(const game::GameState& game);
+  void state(const game::GameState& game);
+  void tree(const stage::Stage& stage);
+  void exit(int code);
+
+ private:
+  template <class J>
+  void write(J& event);
+  std::ostream* out_;
+  std::function<std::uint64_t()> clock_;
+};
+
+}  // namespace app
