@@ -1,0 +1,124 @@
+#pragma once
+// Sound playback on SDL_mixer. Every sound is decoded whole into memory when it is created and is
+// played as a chunk on a mixer channel, the music too, so every playback has the same kind of
+// handle.
+
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/log.h"
+
+namespace sdl {
+
+namespace detail {
+
+// Multiplies 16-bit samples by `gain`, saturating at the sample range so that loud clips clip
+// instead of wrapping around.
+void scaleSamples(std::int16_t* samples, std::size_t count, float gain);
+
+// Interleaved 16-bit PCM of `channels` at `rate` mixed to `toChannels` (averaged down to mono,
+// otherwise channels copied across) and resampled linearly to `toRate`.
+std::vector<std::int16_t> convert(std::vector<std::int16_t> in, int channels, int rate,
+                                  int toChannels, int toRate);
+
+// Runs jobs on a few threads; the threads start with the first job and end in wait().
+class JobPool {
+ public:
+  ~JobPool();
+  void submit(std::function<void()> job);
+  void wait();  // returns once every submitted job has run
+
+ private:
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<std::function<void()>> jobs_;
+  std::size_t unfinished_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace detail
+
+class SdlAudio final : public platform::Audio {
+ public:
+  // The mixer format: sounds are converted to it when they are decoded.
+  static constexpr int kFrequency = 44100;
+  static constexpr int kOutputChannels = 1;
+  static constexpr int kMinMixerChannels = 32;
+
+  // Opens the audio device; null with `error` set when there is none.
+  static std::unique_ptr<SdlAudio> open(std::string soundsDir, platform::Log& log,
+                                        std::string& error);
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  platform::SoundId createSound(std::string_view id, std::string_view asset) override;
+  platform::Handle play(platform::SoundId sound, double fromMs, int plays,
+                        platform::Channel channel) override;
+  void stop(platform::Handle handle) override;
+  void setVolume(platform::Handle handle, double gain) override;
+
+  // Sounds decode on worker threads from the moment they are created; this waits for the ones
+  // still decoding and reports those that failed. The first play waits the same way.
+  void finishLoading();
+
+  // What a handle's playback is doing now: false and 1 once it has ended or was replaced.
+  bool playing(platform::Handle handle) const;
+  double gain(platform::Handle handle) const;
+
+  std::size_t decodedBytes();  // memory held by the decoded sounds, once they are all decoded
+
+ private:
+  struct Sound {
+    std::string id;
+    std::string path;
+    std::vector<std::int16_t> pcm;  // mixer format; empty for a sound that stays silent
+    std::string error;              // why decoding failed
+    Mix_Chunk chunk{};
+    bool ready = false;  // decoded and reported
+  };
+  struct MixerChannel {
+    std::uint64_t generation = 0;  // counts the starts on this channel
+    std::uint64_t startOrder = 0;  // when the current playback started, for choosing one to cut
+    platform::Channel kind = platform::Channel::None;
+    std::atomic<float> gain{1.0f};  // read by the mixer thread
+    Mix_Chunk window{};             // the part of a sound played by a start after its beginning
+  };
+
+  SdlAudio(std::string soundsDir, platform::Log& log);
+  int freeChannel();
+  MixerChannel* live(platform::Handle handle) const;  // null for a stale or channel-less handle
+  platform::Handle endedHandle();
+
+  static void applyGain(int channel, void* stream, int length, void* state);
+
+  static inline std::atomic<bool> opened_{false};
+
+  std::string soundsDir_;
+  platform::Log& log_;
+  std::vector<std::unique_ptr<Sound>> sounds_;
+  std::vector<std::unique_ptr<MixerChannel>> channels_;
+  std::uint64_t starts_ = 0;
+  std::uint64_t endedHandles_ = 0;
+  detail::JobPool decoders_;
+  bool decoding_ = false;
+};
+
+}  // namespace sdl
