@@ -97,14 +97,14 @@ def render_menu():
     return s.normalise(s.soft_clip(out, 1.2), -3.0)
 
 
-def wobble_bass(root, length, rate_hz, phase_offset):
+def wobble_bass(root, length, rate_hz):
     n = s.seconds(length)
     f = s.midi_hz(root)
     raw = [0.55 * a + 0.45 * b for a, b in zip(s.saw(f, n), s.saw(f * 1.007, n))]
-    cutoffs = [120.0 + 2400.0 * (0.5 - 0.5 * math.cos(s.TWO_PI * (rate_hz * i / R + phase_offset)))
+    cutoffs = [120.0 + 2400.0 * (0.5 - 0.5 * math.cos(s.TWO_PI * (rate_hz * i / R)))
                for i in range(n)]
     growl = s.svf_lowpass(raw, cutoffs, 0.85)
-    sub = s.sine(f / 2.0, n)
+    sub = s.sine(f / 2.0, n)  # an octave under the growl
     body = [0.9 * g + 0.55 * u for g, u in zip(growl, sub)]
     return s.mul(s.soft_clip(body, 2.0), s.envelope(n, 0.004, 0.02))
 
@@ -141,7 +141,7 @@ def render_dubstep():
             for k in range(8):
                 mix.add(s.seconds(t0 + 3 * beat + k * beat / 8), snare, 0.2 + 0.05 * k)
         wob = DUB_WOBBLE[b] / beat
-        bass = wobble_bass(notes[0] - 12 + 12 * (b % 2 and notes[0] < 40), bar, wob, 0.0)
+        bass = wobble_bass(notes[0], bar, wob)
         mix.add(s.seconds(t0), bass, 0.5)
         for pos in (0.5, 2.5, 3.25):
             mix.add(s.seconds(t0 + pos * beat), stab(notes[1:], beat * 0.6), 0.07)

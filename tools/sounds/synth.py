@@ -43,10 +43,10 @@ class Mix:
             buf[j] += s * gain
 
 
-def envelope(length, attack, release, sustain_end=None):
+def envelope(length, attack, release):
     """Linear attack, flat hold, linear release over `length` samples."""
     a, r = max(1, seconds(attack)), max(1, seconds(release))
-    hold_end = length - r if sustain_end is None else sustain_end
+    hold_end = length - r
     out = []
     for i in range(length):
         if i < a:
@@ -68,19 +68,14 @@ def decay(length, tau):
     return out
 
 
-def sine(freq, length, phase=0.0):
+def sine(freq, length):
     w = TWO_PI * freq / RATE
-    return [math.sin(phase + w * i) for i in range(length)]
+    return [math.sin(w * i) for i in range(length)]
 
 
-def saw(freq, length, phase=0.0):
+def saw(freq, length):
     step = freq / RATE
-    return [2.0 * ((phase + step * i) % 1.0) - 1.0 for i in range(length)]
-
-
-def square(freq, length, duty=0.5):
-    step = freq / RATE
-    return [1.0 if (step * i) % 1.0 < duty else -1.0 for i in range(length)]
+    return [2.0 * ((step * i) % 1.0) - 1.0 for i in range(length)]
 
 
 def triangle(freq, length):

@@ -11,11 +11,13 @@ import synth
 import tables
 
 VOICE_RATE = 22050
-PEAK_DB = -8.0
+PEAK_DB = -8.5
 QUALITY = 2
-# Trim silence under -50 dB at both ends, then leave a short breath of air.
-TRIM = ["silence", "1", "0.02", "-50d", "reverse", "silence", "1", "0.02", "-50d", "reverse",
-        "pad", "0.03", "0.08"]
+# Before the person's effects: drop the leading silence and shorten espeak-ng's
+# long pauses between sentences to 0.15 s so reactions stay snappy.
+TIGHTEN = ["silence", "-l", "1", "0.02", "-50d", "-1", "0.15", "-50d"]
+# After them: trim the trailing silence, then leave a short breath of air.
+TRIM_END = ["reverse", "silence", "1", "0.02", "-50d", "reverse", "pad", "0.03", "0.08"]
 
 
 def installed_variants():
@@ -40,7 +42,7 @@ def make_clip(asset, text, person, out_dir, work_dir):
     subprocess.run(["espeak-ng", "-v", person["voice"], "-p", person["pitch"], "-s",
                     person["speed"], "-w", raw, text], check=True)
     subprocess.run(["sox", "-R", raw, "-r", str(VOICE_RATE), "-c", "1", wav]
-                   + person["effects"].split() + TRIM + ["gain", "-n", str(PEAK_DB)], check=True)
+                   + TIGHTEN + person["effects"].split() + TRIM_END + ["gain", "-n", str(PEAK_DB)], check=True)
     synth.encode_ogg(wav, os.path.join(out_dir, asset + ".ogg"), QUALITY, asset, PEAK_DB)
     os.remove(raw)
     return asset
