@@ -18,10 +18,10 @@ constexpr std::string_view kIdentifierAlphabet = "ABCDEFGHJKLMNOPQRSTUVWXYZ12345
 constexpr Int kFlagMin = 1, kFlagMax = 2;
 
 template <std::size_t N>
-void addFamily(std::vector<SaveSlot>& slots, const char* stem, OneBased<Int, N>& family,
+void addFamily(std::vector<SaveSlot>& slots, const std::string& stem, OneBased<Int, N>& family,
                Int min = INT64_MIN, Int max = INT64_MAX) {
   for (std::size_t n = 1; n <= N; ++n)
-    slots.push_back({std::string(stem) + std::to_string(n), &family[n], nullptr, nullptr, min, max});
+    slots.push_back({stem + std::to_string(n), &family[n], nullptr, nullptr, min, max});
 }
 
 }  // namespace
@@ -119,7 +119,9 @@ void GameState::loadStoredAccount() {
       *slot.text = *t;
       ok = true;
     }
-    if (!ok) rejected += (rejected.empty() ? "" : ", ") + slot.key;
+    if (ok) continue;
+    if (!rejected.empty()) rejected += ", ";
+    rejected += slot.key;
   }
   if (!rejected.empty())
     sv_.log.warn("save record \"" + std::string(kRecordName) +
