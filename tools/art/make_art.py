@@ -1,0 +1,770 @@
+#!/usr/bin/env python3
+"""Generates the game's artwork: assets/art/manifest.json and the SVG pictures it names.
+
+Run from anywhere: python3 tools/art/make_art.py. It rewrites every SVG file and the manifest in
+assets/art/ (README.md stays). Palettes and layout are the tables below; each screen and clip has one
+small function.
+"""
+
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import pictures as pic  # noqa: E402
+from timeline import Art, at, clip, hit, image, key, shadowed_text, shape, text  # noqa: E402
+
+ART_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art")
+
+# ---------------------------------------------------------------- palettes
+
+# One colour theme per rarity, from plain (1 star) to radiant (6 stars).
+PALETTE = {
+    1: dict(main="#a7c29b", light="#f4f6e6", dark="#67835f", glow="#fffbea", accent="#eadcb4",
+            top="#fbf8ea", bottom="#dce8d0", rays=0),
+    2: dict(main="#6fd3a0", light="#e3fbef", dark="#2f9467", glow="#eefff5", accent="#fff1a0",
+            top="#f0fdf6", bottom="#bdeed5", rays=0),
+    3: dict(main="#6cb8f0", light="#e2f2ff", dark="#2f73b8", glow="#eef8ff", accent="#ffe08a",
+            top="#eff8ff", bottom="#b7dcf9", rays=8),
+    4: dict(main="#a98af0", light="#f0e8ff", dark="#6a49c0", glow="#f4eeff", accent="#ffd34a",
+            top="#f6f1ff", bottom="#d1c1fb", rays=10),
+    5: dict(main="#ff86b3", light="#ffe7f1", dark="#cf417a", glow="#fff2f7", accent="#ffe37a",
+            top="#fff2f8", bottom="#ffc2db", rays=14),
+    6: dict(main="#ffc531", light="#fff7d1", dark="#c48200", glow="#fffbe2", accent="#ff7ab8",
+            top="#fff9dd", bottom="#ffd27a", rays=18),
+}
+RARITIES = range(1, 7)
+# Character id ranges of each rarity (the art clip has one frame per id).
+RARITY_IDS = {1: (1, 50), 2: (51, 100), 3: (101, 150), 4: (151, 200), 5: (201, 300), 6: (301, 400)}
+
+INK = pic.INK
+CREAM = pic.CREAM
+WHITE = "#ffffff"
+PINK = "#ff8fc0"
+PINK_DARK = "#d94d8c"
+BUTTON = dict(id="pink", icon=WHITE, top="#ff9fcb", bottom="#ff6fa8", edge="#c2407a", text=WHITE, shade="#b23a72")
+BUTTON_BUSY = dict(id="busy", icon="#efe9ec", top="#e7e0e4", bottom="#c9bfc6", edge="#9a8f96", text="#f7f3f5", shade="#8d838a")
+BUTTON_SOFT = dict(id="soft", icon=PINK, top="#fffaf2", bottom="#ffe6f0", edge="#d9a2bd", text=INK, shade="#f0c6d8")
+BUTTON_GOLD = dict(id="gold", icon=WHITE, top="#ffe58a", bottom="#ffb92e", edge="#b87400", text=WHITE, shade="#a86400")
+BUTTON_MINT = dict(id="mint", icon=WHITE, top="#b5f2cf", bottom="#63cf95", edge="#2f9467", text=WHITE, shade="#2a7f59")
+VOICE_NAMES = ["Fenk", "Pelk", "Tesk", "Trom", "Dovi", "Gusk", "Zubo", "Lisq", "Valo"]
+RATES = [(1, "26%", "1.04%", 25), (2, "26%", "1.04%", 25), (3, "20%", "1%", 20),
+         (4, "15%", "0.75%", 20), (5, "10%", "0.5%", 20), (6, "3%", "0.3%", 10)]
+
+# ---------------------------------------------------------------- layout (stage pixels)
+
+W, H = 720, 1280
+BAR_Y = 1136                  # top of the bottom bar
+TAB_X = (120, 360, 600)       # bottom bar buttons
+SUMMON = (360, 1000, 320, 150)  # centre and size of the summon button
+TITLE_Y = 112
+SIDE_BUTTONS = ((70, TITLE_Y), (650, TITLE_Y))  # statistics and rates buttons
+PANEL = (100, 215, 520, 690)  # statistics and rates panels: clear of the summon button
+REVEAL = (360, 520)           # centre of the revealed character
+EGG_LAND_Y = 590
+GRID_X = [72 + 144 * i for i in range(5)]
+GRID_Y = [295 + 160 * j for j in range(5)]
+TILE = (130, 150)
+PAGE_BAR_Y = 1075
+PAGE_X = [70 + 116 * i for i in range(6)]
+MAIN_FRAMES = 27
+SCREENS = {"boot": (1, 4), "loaddata": (5, 8), "home": (9, 14), "collection": (15, 19),
+           "options": (20, 26), "soundboard": (27, 27)}
+
+
+def span(screen):
+    return SCREENS[screen]
+
+
+# ---------------------------------------------------------------- small shared pieces
+
+def label(value, x, y, w, size, color=INK, shade=None, align="center", name=None, shadow_name=None):
+    """A static or named label centred on y; with a shade it gets a darker copy below it."""
+    h = round(size * 1.4)
+    if shade:
+        return shadowed_text(name, shadow_name, x, y - h / 2, w, h, size, color, shade, value, align)
+    return [text(name, x, y - h / 2, w, h, size, color, value, align)]
+
+
+def plate_image(art, name, w, h, look, radius=None, x=0, y=0, **el):
+    """A plate picture centred on x, y (the picture carries margins for its shadow)."""
+    f = pic.plate(art, name, w, h, look["top"], look["bottom"], look["edge"], radius)
+    return image(f, x - w / 2 - 12, y - h / 2 - 8, w + 24, h + 28, **el)
+
+
+def icon_image(art, kind, color, size, x=0, y=0, **el):
+    return image(pic.icon(art, kind, color), x - size / 2, y - size / 2, size, size, **el)
+
+
+def button(art, name, w, h, caption, look, icon=None, size=None, radius=None):
+    """A button clip: plate, optional icon, caption, and a hit shape over all of it."""
+    size = size or round(h * 0.36)
+    els = [plate_image(art, f"plate_{look['id']}_{w}x{h}", w, h, look, radius)]
+    tx, tw = -w / 2 + 16, w - 32
+    if icon:
+        isz = h * 0.56
+        els.append(icon_image(art, icon, look["icon"], isz, -w / 2 + h * 0.5, 0))
+        tx, tw = -w / 2 + h * 0.85, w - h * 0.85 - 16
+    if caption:
+        els += label(caption, tx, 2, tw, size, look["text"], look["shade"])
+    els.append(hit(-w / 2, -h / 2, w, h))
+    return art.symbol(name, els, stops=[1])
+
+
+def round_button(art, name, d, look, icon, caption=None):
+    """A round-cornered square button with an icon and an optional small caption under it."""
+    els = [plate_image(art, f"plate_{look['id']}_{d}x{d}", d, d, look, radius=d * 0.3)]
+    if caption:
+        els.append(icon_image(art, icon, look["icon"], d * 0.46, 0, -d * 0.12))
+        els += label(caption, -d / 2, d * 0.3, d, round(d * 0.2), look["text"], look["shade"])
+    else:
+        els.append(icon_image(art, icon, look["icon"], d * 0.62, 0, 0))
+    els.append(hit(-d / 2, -d / 2, d, d))
+    return art.symbol(name, els, stops=[1])
+
+
+def close_button(art):
+    return round_button(art, "close_button", 76, BUTTON, "close")
+
+
+def stars_image(art, n, size, fill, x=0, y=0, left=False, **el):
+    """A row of n stars centred on x (or starting at x when left)."""
+    f, w = pic.stars_row(art, f"stars_{n}_{size}_{fill[1:]}", n, size, fill)
+    return image(f, x if left else x - w / 2, y - size * 1.15, w, round(size * 2.3), **el)
+
+
+def backdrop_image(art, name, top, bottom, seed, **el):
+    return image(pic.backdrop(art, name, top, bottom, pic.scattered(seed, 26)), 0, 0, W, H, **el)
+
+
+def dim(span_=None):
+    return shape("rect", 0, 0, W, H, "#3a254088", span=span_)
+
+
+def hold(ks, frame):
+    """Repeat the last key at `frame`, so the tween after it starts there."""
+    return ks + [key(frame)]
+
+
+# ---------------------------------------------------------------- characters
+
+def build_characters(art):
+    """allchars_31: one frame per character id; one creature per rarity range for now."""
+    note = pic.icon(art, "note", "#ffd34a")
+    art.symbol("trom_note", [image(note, -30, -30, 60, 60, keys=[
+        key(1, x=0, y=0, rotation=-10), key(4, y=-22, rotation=10), key(8, y=0, rotation=-10)])], frames=8)
+    els = []
+    for r in RARITIES:
+        lo, hi = RARITY_IDS[r]
+        els.append(image(pic.character(art, r, PALETTE[r]), -200, -200, 400, 400, span=(lo, hi)))
+    for f in range(107, 112):
+        els.append(clip("trom", "trom_note", (f, f), at(130, -140)))
+    art.symbol("allchars_31", els, frames=400, stops="all")
+
+
+def build_rarity_displays(art):
+    """Name plate, level plate, star rows and rosettes that the reveal and the detail panel share."""
+    els = []
+    for r in RARITIES:
+        p = PALETTE[r]
+        look = dict(top=p["light"], bottom=p["main"], edge=p["dark"])
+        els.append(plate_image(art, f"nameplate_r{r}", 460, 84, look, span=(r, r)))
+        if r == 6:
+            els.append(stars_image(art, 2, 12, WHITE, -200, 0, span=(6, 6)))
+            els.append(stars_image(art, 2, 12, WHITE, 200, 0, span=(6, 6)))
+    els += shadowed_text("namex", "namexx", -205, -27, 410, 54, 38, WHITE, INK, "Quibblo", dy=3)
+    art.symbol("name_plate", els, frames=6, stops="all")
+
+    lvl = plate_image(art, "levelplate", 240, 52, dict(top=WHITE, bottom="#ffe9f2", edge=PINK_DARK))
+    art.symbol("level_plate", [lvl, text("lb", -110, -18, 220, 38, 28, PINK_DARK, "Level 1")], stops=[1])
+
+    art.symbol("stars_rarity", [stars_image(art, r, 22, PALETTE[r]["accent"] if r < 6 else "#ffd34a",
+                                            span=(r, r)) for r in RARITIES], frames=6, stops="all")
+
+    art.symbol("rosette", [image(pic.ribbon(art, r, PALETTE[r]), -80, -80, 160, 190, span=(r, r))
+                           for r in RARITIES], frames=6, stops="all")
+
+
+def build_reveal_effects(art):
+    """reveal_rarity: per rarity, the stars row above the character and the glory behind it."""
+    for r in RARITIES:
+        n = PALETTE[r]["rays"]
+        if not n:
+            continue
+        f = pic.rays_picture(art, f"rays_r{r}", n, PALETTE[r]["glow"] if r < 6 else "#fff2a8")
+        period = 360 / n
+        ks = [key(1, rotation=0), key(48, rotation=period * 47 / 48)]
+        els = [image(f, -520, -520, 1040, 1040, keys=ks)]
+        if r == 6:
+            pink = pic.rays_picture(art, "rays_pink", 12, "#ffc2e0", 440)
+            els.insert(0, image(pink, -440, -440, 880, 880,
+                                keys=[key(1, rotation=0), key(48, rotation=-30 * 47 / 48)]))
+        art.symbol(f"rays_r{r}", els, frames=48)
+
+    pieces = []
+    for i in range(14):
+        f = pic.confetti_piece(art, i)
+        x0 = -330 + (i * 97) % 660
+        phase = (i * 37 % 36) / 36
+        top, bottom = -760, 760
+        y0 = top + phase * (bottom - top)
+        wrap = 1 + round((bottom - y0) / (bottom - top) * 35)
+        ks = [key(1, x=x0, y=y0, rotation=i * 30)]
+        if 1 < wrap < 36:
+            ks += [key(wrap, y=bottom, x=x0 + 30, rotation=i * 30 + 300),
+                   key(wrap + 1, y=top, x=x0, rotation=i * 30)]
+        ks.append(key(36, y=y0 - (bottom - top) / 36, x=x0 + 15, rotation=i * 30 + 350))
+        pieces.append(image(f, -15, -15, 30, 30, keys=ks))
+    art.symbol("confetti", pieces, frames=36)
+
+    els = []
+    for r in RARITIES:
+        if PALETTE[r]["rays"]:
+            els.append(clip(None, f"rays_r{r}", (r, r), [key(1, scale=0.6 + 0.08 * r)]))
+        if r >= 5:
+            els.append(clip(None, "confetti", (r, r)))
+        els.append(stars_image(art, r, 26, PALETTE[r]["accent"] if r < 6 else "#ffd34a", 0, -232,
+                               span=(r, r)))
+    art.symbol("reveal_rarity", els, frames=6, stops="all")
+
+
+# ---------------------------------------------------------------- shared clips
+
+def build_fade(art):
+    """The screen fade: a cream veil from opaque to clear on frames 2-12, nothing elsewhere."""
+    veil = shape("rect", 0, 0, W, H, CREAM, span=(2, 12), keys=[key(2, alpha=1), key(12, alpha=0)])
+    art.symbol("fade", [veil], frames=30, labels={"start": 2}, cls="fadeouut_148")
+
+
+def build_ripple(art):
+    f = pic.ripple(art)
+    ring = image(f, -100, -100, 200, 200, span=(1, 11),
+                 keys=[key(1, scale=0.25, alpha=0.9), key(11, scale=1.5, alpha=0)])
+    art.symbol("ripple", [ring], frames=12, stops=[12])
+
+
+def build_ad_overlay(art):
+    dot = pic.spinner_dot(art)
+    dots = [image(dot, 48 * math.cos(math.radians(a)) - 10, 48 * math.sin(math.radians(a)) - 10, 20, 20,
+                  keys=[key(1, alpha=0.25 + 0.75 * i / 7)]) for i, a in enumerate(range(0, 360, 45))]
+    art.symbol("spinner", [clip(None, "spinner_dots", keys=[key(1, rotation=0), key(12, rotation=330)])],
+               frames=12)
+    art.symbol("spinner_dots", dots, stops=[1])
+    card = pic.card(art, "card_ad", 520, 320, CREAM, PINK_DARK)
+    els = [shape("rect", 0, 0, W, H, "#3a2540cc", span=(2, 2)),
+           image(card, 100 - 16, 480 - 12, 552, 360, span=(2, 2)),
+           shape("ellipse", 300, 510, 120, 120, PINK, span=(2, 2)),
+           clip(None, "spinner", (2, 2), at(360, 570))]
+    els += [dict(e, **{"from": 2, "to": 2}) for e in label("Loading an ad...", 120, 690, 480, 36, INK)]
+    els += [dict(e, **{"from": 2, "to": 2}) for e in label("Thanks for playing Quibblo!", 120, 745, 480, 22,
+                                                            "#8a6f85")]
+    art.symbol("ad_overlay", els, frames=2, stops=[1, 2])
+
+
+def build_bottombar(art):
+    bar = pic.card(art, "bottombar", 720, 170, "#fff9f2", "#e6a9c4", radius=44)
+    tabs = [("tab_summon", "gachabt", "egg", "Summon"), ("tab_collection", "collectionbt", "grid", "Collection"),
+            ("tab_options", "optionsbt", "gear", "Options")]
+    els = [image(bar, -16, BAR_Y - 12, 752, 210)]
+    for (sym, name, ic, cap), x in zip(tabs, TAB_X):
+        tab = [plate_image(art, "plate_tab", 200, 112, BUTTON_SOFT, radius=34),
+               icon_image(art, ic, PINK, 54, 0, -18)]
+        tab += label(cap, -100, 30, 200, 22, INK)
+        tab.append(hit(-110, -65, 220, 130))
+        art.symbol(sym, tab, stops=[1])
+        els.append(clip(name, sym, keys=at(x, 1208)))
+    return art.symbol("bottombar", els, stops=[1])
+
+
+# ---------------------------------------------------------------- boot screen
+
+def build_boot(art):
+    bg = backdrop_image(art, "boot_bg", "#fff3f9", "#ffd7ea", 3, span=span("boot"))
+
+    badge = pic.card(art, "logo_badge", 560, 230, "#fff9fc", PINK_DARK, radius=80)
+    logo = [image(badge, -296, -127, 592, 270), icon_image(art, "egg", PALETTE[6]["main"], 90, -230, -110)]
+    logo += label("Quibblo", -270, -18, 540, 100, PINK, PINK_DARK)
+    logo += label("collect them all!", -270, 68, 540, 30, "#a05c82")
+    art.symbol("logo_art", logo, stops=[1])
+    bounce = [key(1, x=0, y=-900, scale=1), key(9, y=0), key(10, scaleX=1.18, scaleY=0.82, y=24),
+              key(12, scaleX=0.95, scaleY=1.06, y=-46), key(15, scale=1, y=0),
+              key(17, scaleX=1.06, scaleY=0.94, y=6), key(19, scale=1, y=0), key(24)]
+    art.symbol("logo", [clip(None, "logo_art", keys=bounce)], frames=24, stops=[24])
+    logox = clip("logox", "logo", span("boot"), at(360, 440))
+
+    # The closing transition: pink bubble, then cream, covering the whole stage by frame 33.
+    wipe = [shape("ellipse", -100, -100, 200, 200, "#ffb3d4", keys=[key(1, x=360, y=640, scale=0.02),
+                                                                     key(20, scale=8)]),
+            shape("ellipse", -100, -100, 200, 200, "#ffd6e8", span=(6, 36),
+                  keys=[key(6, x=360, y=640, scale=0.02), key(25, scale=8)]),
+            shape("ellipse", -100, -100, 200, 200, CREAM, span=(10, 36),
+                  keys=[key(10, x=360, y=640, scale=0.02), key(30, scale=8)])]
+    art.symbol("backtransition", wipe, frames=36, cls="backtransition_2")
+
+    els = []
+    for i, (r, x) in enumerate(((2, 180), (6, 360), (4, 540))):
+        t0 = 14 + 7 * i
+        ks = [key(1, x=x, y=1500, scale=0.45), key(t0, y=1500), key(t0 + 8, y=860),
+              key(t0 + 10, scaleX=0.52, scaleY=0.38, y=885), key(t0 + 13, scale=0.45, y=840),
+              key(t0 + 16, y=870), key(56, y=870), key(60, y=830), key(64, y=870), key(72, y=870)]
+        els.append(image(f"char_r{r}.svg", -200, -200, 400, 400, keys=ks))
+    spark = pic.sparkle(art, "sparkle_gold", "#ffd34a")
+    spark2 = pic.sparkle(art, "sparkle_pink", PINK)
+    for i, (x, y) in enumerate(((110, 250), (620, 220), (80, 620), (650, 650), (230, 160),
+                                (520, 700), (300, 1020), (600, 1000))):
+        ph = (i * 9) % 24
+        ks = [key(1, x=x, y=y, scale=0.2, alpha=0), key(10 + ph, scale=0.2, alpha=0),
+              key(18 + ph, scale=1, alpha=1, rotation=45), key(30 + ph, scale=0.3, alpha=0.2, rotation=90),
+              key(42 + ph, scale=0.9, alpha=1, rotation=135), key(72, scale=0.6, alpha=0.7, rotation=180)]
+        els.append(image(spark if i % 2 else spark2, -30, -30, 60, 60, keys=ks))
+    tap = label("tap to start", 160, 1140, 400, 34, "#b0487c")
+    els += [dict(e, keys=[key(1, alpha=0), key(34, alpha=0), key(42, alpha=1), key(54, alpha=0.35),
+                          key(66, alpha=1), key(72, alpha=1)]) for e in tap]
+    els.append(hit(0, 0, W, H))
+    els.append(clip(None, "backtransition", (72, 72)))
+    art.symbol("opening", els, frames=72, labels={"end": 72}, stops=[72])
+    return [bg, logox, clip("opening", "opening", span("boot"))]
+
+
+# ---------------------------------------------------------------- summon screen
+
+def build_home(art):
+    s = span("home")
+    bgs = [image(pic.backdrop(art, f"home_bg_r{r}", PALETTE[r]["top"], PALETTE[r]["bottom"],
+                              pic.scattered(r, 28)), 0, 0, W, H, span=(r, r)) for r in RARITIES]
+    arrow = pic.icon(art, "arrow", "#ffd34a")
+    x, y = SUMMON[0], SUMMON[1]
+    left = x - SUMMON[2] / 2 - 46
+    right = x + SUMMON[2] / 2 + 46
+    art.symbol("arrows", [
+        image(arrow, -30, -30, 60, 60, keys=[key(1, x=left, y=y, scaleX=-1, scaleY=1), key(6, x=left + 16),
+                                             key(12, x=left + 2)]),
+        image(arrow, -30, -30, 60, 60, keys=[key(1, x=right, y=y), key(6, x=right - 16), key(12, x=right - 2)])],
+        frames=12)
+    art.symbol("home_bg", bgs + [clip("arrows", "arrows")], frames=6, stops="all")
+    art.symbol("home_glow", [image(pic.home_glow(art, r, PALETTE[r]), 0, 0, W, H, span=(r, r))
+                             for r in RARITIES], frames=6, stops="all")
+
+    title = []
+    for r in RARITIES:
+        p = PALETTE[r]
+        look = dict(top=p["light"], bottom=p["main"], edge=p["dark"])
+        title.append(plate_image(art, f"title_r{r}", 430, 120, look, radius=50, span=(r, r)))
+        title += [dict(e, **{"from": r, "to": r}) for e in label("Quibblo", -200, 2, 400, 66, WHITE, p["dark"])]
+    art.symbol("title", title, frames=6, stops="all")
+
+    els = [clip("bgx", "home_bg", s), clip("bgxx", "home_glow", s),
+           clip("quibblo", "title", s, at(360, TITLE_Y)),
+           clip("eggdrop", build_egg_clip(art), s), clip("revealx", build_reveal_clip(art), s)]
+    els.append(clip("gachabt", build_summon_button(art), s, at(SUMMON[0], SUMMON[1])))
+    pulls = round_button(art, "stats_button", 112, BUTTON_SOFT, "chart", "Stats")
+    rates = round_button(art, "rates_button", 112, BUTTON_SOFT, "dice", "Rates")
+    els.append(clip("pullsbt", pulls, s, at(*SIDE_BUTTONS[0])))
+    els.append(clip("ratesbt", rates, s, at(*SIDE_BUTTONS[1])))
+    upper = [clip("statsshow", build_stats_panel(art), s), clip("ratesshow", build_rates_panel(art), s),
+             clip("blocker", art.symbol("blocker", [shape("rect", 0, 0, W, H, "#3a254066", span=(2, 2))],
+                                        frames=2, stops=[1, 2]), s),
+             clip("fadeout", "fade", s)]
+    return els, upper
+
+
+def build_egg_clip(art):
+    art.symbol("egg", [image(pic.egg(art, r, PALETTE[r]), -80, -100, 160, 200, span=(r, r))
+                       for r in RARITIES], frames=6, stops="all")
+    x, land = 360, EGG_LAND_Y
+    drop = [key(2, x=x, y=-160, scale=1, rotation=0), key(11, y=land),
+            key(12, scaleX=1.18, scaleY=0.82, y=land + 18), key(13, scale=1, y=land - 10),
+            key(15, y=land - 48), key(16, y=land), key(17, rotation=-12), key(18, rotation=12),
+            key(19, rotation=0, scale=1.08), key(21, scale=1.3, alpha=0.5), key(23, scale=1.6, alpha=0),
+            key(24)]
+    shadow = image(pic.ground_shadow(art), -120, -30, 240, 60, span=(2, 18),
+                   keys=[key(2, x=x, y=land + 96, scale=0.3, alpha=0.3), key(11, scale=1, alpha=1),
+                         key(15, scale=0.8), key(16, scale=1), key(18)])
+    crack_keys = [k for k in drop if k["frame"] <= 21]
+    els = [shadow, clip("egg", "egg", (2, 24), drop),
+           image(pic.crack(art), -80, -100, 160, 200, span=(17, 21), keys=crack_keys)]
+    burst = pic.burst(art)
+    els.append(image(burst, -200, -200, 400, 400, span=(19, 24),
+                     keys=[key(19, x=x, y=land, scale=0.2, alpha=1), key(24, scale=2.2, alpha=0)]))
+    spark = pic.sparkle(art, "sparkle_white", WHITE)
+    for i in range(8):
+        a = math.radians(i * 45 + 20)
+        els.append(image(spark, -25, -25, 50, 50, span=(19, 24),
+                         keys=[key(19, x=x, y=land, scale=0.4, alpha=1),
+                               key(24, x=x + 260 * math.cos(a), y=land + 220 * math.sin(a), scale=1.1,
+                                   alpha=0, rotation=90)]))
+    return art.symbol("egg_drop", els, frames=24, cls="egg_clip")
+
+
+def build_reveal_clip(art):
+    x, y = REVEAL
+    glow_file = pic.burst(art)
+    els = [image(glow_file, -200, -200, 400, 400, span=(2, 7),
+                 keys=[key(2, x=x, y=y, scale=0.6, alpha=1), key(7, scale=2.8, alpha=0)])]
+    halo = pic.halo(art, "reveal_halo", WHITE, 300)
+    els.append(image(halo, -300, -300, 600, 600, span=(2, 22),
+                     keys=hold([key(2, x=x, y=y, scale=0.3, alpha=0), key(8, scale=1, alpha=1), key(15)], 16)
+                     + [key(22, scale=1.3, alpha=0)]))
+    els.append(clip("rarity", "reveal_rarity", (2, 22),
+                    hold([key(2, x=x, y=y, scale=0.2, alpha=0), key(9, scale=1, alpha=1), key(15)], 16)
+                    + [key(21, alpha=0, scale=0.9)]))
+    els.append(clip("char", "allchars_31", (2, 22),
+                    hold([key(2, x=x, y=y + 60, scale=0.2, alpha=0), key(7, y=y, scale=1.12, alpha=1),
+                          key(9, scale=0.95), key(11, scale=1), key(15)], 16)
+                    + [key(18, y=y - 20, scale=1.05), key(22, y=y - 320, scale=0.4, alpha=0)]))
+    els.append(clip("charname", "name_plate", (2, 22),
+                    hold([key(2, x=x, y=770, scale=0.3, alpha=0), key(8), key(11, scale=1.08, alpha=1),
+                          key(12, scale=1), key(15)], 16) + [key(19, y=800, alpha=0)]))
+    els.append(clip("lb", "level_plate", (2, 22),
+                    hold([key(2, x=x, y=848, alpha=0), key(10), key(13, alpha=1), key(15)], 16)
+                    + [key(18, alpha=0)]))
+    els.append(clip("rarityx", "rosette", (2, 22),
+                    hold([key(2, x=578, y=350, scale=0.2, alpha=0, rotation=-30), key(11),
+                          key(13, scale=1.2, alpha=1, rotation=8), key(14, scale=1, rotation=0), key(15)], 16)
+                    + [key(19, scale=0.5, alpha=0)]))
+    return art.symbol("reveal", els, frames=22, labels={"end": 16}, cls="reveal_clip")
+
+
+def build_summon_button(art):
+    _, _, w, h = SUMMON
+    glow = pic.halo(art, "summon_glow", "#fff0a0", 260)
+    pulse = [image(glow, -260, -150, 520, 300, keys=[key(1, scale=0.9, alpha=0.6), key(12, scale=1.05, alpha=1),
+                                                      key(24, scale=0.9, alpha=0.6)])]
+    art.symbol("summon_pulse", pulse, frames=24)
+    ready = [clip(None, "summon_pulse", (1, 1)),
+             plate_image(art, "plate_summon", w, h, BUTTON_GOLD, radius=58, span=(1, 1)),
+             icon_image(art, "egg", PALETTE[5]["main"], 84, -w / 2 + 62, 0, span=(1, 1))]
+    ready += [dict(e, **{"from": 1, "to": 1}) for e in label("Summon!", -w / 2 + 110, 2, w - 124, 46, WHITE,
+                                                              BUTTON_GOLD["shade"])]
+    busy = [plate_image(art, "plate_summon_busy", w, h, BUTTON_BUSY, radius=58, span=(2, 2)),
+            icon_image(art, "egg", "#e9e3e6", 84, -w / 2 + 62, 0, span=(2, 2))]
+    busy += [dict(e, **{"from": 2, "to": 2}) for e in label("Wait...", -w / 2 + 110, 2, w - 124, 46,
+                                                             BUTTON_BUSY["text"], BUTTON_BUSY["shade"])]
+    return art.symbol("summon_button", ready + busy + [hit(-w / 2, -h / 2, w, h)], frames=2, stops=[1, 2])
+
+
+def panel_frame(art, name, title):
+    """The open look shared by the two panels of the summon screen (frame 2 only)."""
+    px, py, pw, ph = PANEL
+    card = pic.card(art, name, pw, ph, CREAM, PINK_DARK, header=PINK)
+    els = [image(card, px - 16, py - 12, pw + 32, ph + 40)]
+    els += label(title, px + 90, py + 52, pw - 180, 42, WHITE, PINK_DARK)
+    els.append(clip("closebt", close_button(art), keys=at(px + pw - 44, py + 50)))
+    return els
+
+
+def only(frame, els):
+    return [dict(e, **{"from": frame, "to": frame}) for e in els]
+
+
+def build_stats_panel(art):
+    px, py, pw, _ = PANEL
+    els = panel_frame(art, "card_stats", "Pull Stats")
+    for r in RARITIES:
+        y = py + 150 + (r - 1) * 78
+        p = PALETTE[r]
+        els.append(plate_image(art, f"row_r{r}", pw - 60, 62, dict(top=p["light"], bottom=p["main"],
+                                                                    edge=p["dark"]), x=360, y=y))
+        els.append(stars_image(art, r, 13, p["accent"] if r < 6 else "#ffd34a", px + 52, y, left=True))
+        els += shadowed_text(f"pulls{r}", f"pulls{r}x", px + 250, y - 22, pw - 300, 44, 32, WHITE, INK,
+                             "0", "right", dy=2)
+    ty = py + 150 + 6 * 78 + 10
+    els.append(plate_image(art, "row_total", pw - 60, 66, BUTTON, x=360, y=ty))
+    els += shadowed_text("totalx", "totalxx", px + 40, ty - 22, pw - 80, 44, 32, WHITE, BUTTON["shade"],
+                         "Total: 0", dy=2)
+    return art.symbol("stats_panel", only(2, els), frames=2, stops=[1, 2], cls="stats_panel")
+
+
+def build_rates_panel(art):
+    px, py, pw, _ = PANEL
+    els = panel_frame(art, "card_rates", "Rates")
+    hy = py + 135
+    els += label("Stars", px + 30, hy, 200, 22, "#a05c82")
+    els += label("Chance", px + 230, hy, 130, 22, "#a05c82")
+    els += label("Each", px + 360, hy, 140, 22, "#a05c82")
+    for r, chance, each, pool in RATES:
+        y = py + 190 + (r - 1) * 74
+        p = PALETTE[r]
+        els.append(plate_image(art, f"row_r{r}", pw - 60, 62, dict(top=p["light"], bottom=p["main"],
+                                                                    edge=p["dark"]), x=360, y=y))
+        els.append(stars_image(art, r, 13, p["accent"] if r < 6 else "#ffd34a", px + 52, y, left=True))
+        els += label(chance, px + 230, y, 130, 32, WHITE, INK)
+        els += label(each, px + 360, y - 8, 140, 26, WHITE, INK)
+        els += label(f"of {pool}", px + 360, y + 18, 140, 16, INK)
+    fy = py + 190 + 6 * 74 - 10
+    els += label("Every character of a rarity", px + 20, fy, pw - 40, 22, "#a05c82")
+    els += label("is equally likely.", px + 20, fy + 30, pw - 40, 22, "#a05c82")
+    return art.symbol("rates_panel", only(2, els), frames=2, stops=[1, 2], cls="rates_panel")
+
+
+# ---------------------------------------------------------------- collection screen
+
+def build_collection(art):
+    s = span("collection")
+    bgs = [image(pic.backdrop(art, f"coll_bg_r{r}", PALETTE[r]["top"], PALETTE[r]["bottom"],
+                              pic.scattered(r + 10, 22)), 0, 0, W, H, span=(r, r)) for r in RARITIES]
+    art.symbol("coll_bg", bgs, frames=6, stops="all")
+
+    header = []
+    for r in RARITIES:
+        p = PALETTE[r]
+        look = dict(top=p["light"], bottom=p["main"], edge=p["dark"])
+        header.append(plate_image(art, f"header_r{r}", 560, 66, look, radius=33, span=(r, r)))
+        header.append(stars_image(art, r, 18, p["accent"] if r < 6 else WHITE, 0, 0, span=(r, r)))
+    art.symbol("coll_header", header, frames=6, stops="all")
+
+    title = [icon_image(art, "grid", PINK, 52, -200, 0), icon_image(art, "heart", PINK, 46, 200, 0)]
+    title += label("Collection", -170, 2, 340, 48, PINK, PINK_DARK)
+    art.symbol("coll_title", title, stops=[1])
+
+    els = [clip("bgxx", "coll_bg", s), clip("eggtop", "coll_header", s, at(360, 170)),
+           clip("showthing", "coll_title", s, at(360, 80))]
+    slot = build_slot(art)
+    for j, y in enumerate(GRID_Y):
+        for i, x in enumerate(GRID_X):
+            els.append(clip(f"u{j * 5 + i + 1}", slot, s, at(x, y)))
+    els.append(clip("eggbottom", build_page_bar(art), s))
+    upper = [clip("showunit", build_detail_panel(art), s), clip("fadex", "fade", s)]
+    return els, upper
+
+
+def build_slot(art):
+    tw, th = TILE
+    tile = pic.card(art, "slot_tile", tw, th, "#fffdf8", "#e8b9cf", radius=26)
+    locked = pic.card(art, "slot_locked", tw, th, "#e6dde3", "#b9a9b3", radius=26)
+    owned = pic.frame(art, "slot_owned", tw, th, "#ffc531", radius=26)
+    art.symbol("slot_lock", [
+        image(locked, -tw / 2 - 16, -th / 2 - 12, tw + 32, th + 40, span=(2, 2)),
+        icon_image(art, "lock", "#c9bcc4", 66, 0, -10, span=(2, 2)),
+        image(owned, -tw / 2 - 16, -th / 2 - 12, tw + 32, th + 40, span=(3, 3)),
+        image(pic.sparkle(art, "sparkle_gold", "#ffd34a"), tw / 2 - 34, -th / 2 - 6, 34, 34, span=(3, 3))],
+        frames=3, stops="all")
+    art.symbol("slot_button", [hit(-tw / 2, -th / 2, tw, th)], stops=[1])
+    els = [image(tile, -tw / 2 - 16, -th / 2 - 12, tw + 32, th + 40),
+           shape("ellipse", -48, -62, 96, 96, "#fff0f6"),
+           clip("char", "allchars_31", keys=at(0, -14, scale=0.27))]
+    els.append(text("lvlx", -tw / 2 + 4, th / 2 - 38, tw - 8, 28, 20, PINK_DARK, ""))
+    els += [clip("lockx", "slot_lock"), clip("bt", "slot_button")]
+    return art.symbol("slot", els, stops=[1])
+
+
+def build_page_bar(art):
+    bar = pic.card(art, "page_bar", 704, 118, "#fff9f2", "#e6a9c4", radius=44)
+    marker = pic.marker(art)
+    art.symbol("page_marker", [image(marker, x - 75, PAGE_BAR_Y - 75, 150, 150, span=(r, r))
+                               for r, x in zip(RARITIES, PAGE_X)], frames=6, stops="all")
+    els = [image(bar, 8 - 16, PAGE_BAR_Y - 59 - 12, 736, 158), clip("eggon", "page_marker")]
+    for r, x in zip(RARITIES, PAGE_X):
+        p = PALETTE[r]
+        look = dict(top=p["light"], bottom=p["main"], edge=p["dark"])
+        b = [plate_image(art, f"page_bt_r{r}", 92, 92, look, radius=46),
+             stars_image(art, 1, 15, p["accent"] if r < 6 else WHITE, 0, -22)]
+        b += label(str(r), -40, 16, 80, 34, WHITE, p["dark"])
+        b.append(hit(-50, -50, 100, 100))
+        art.symbol(f"page_button_{r}", b, stops=[1])
+        els.append(clip(f"starbt{r}", f"page_button_{r}", keys=at(x, PAGE_BAR_Y)))
+    return art.symbol("page_bar", els, stops=[1])
+
+
+def build_detail_panel(art):
+    card = pic.card(art, "card_detail", 600, 1000, CREAM, PINK_DARK)
+    halo = pic.halo(art, "detail_halo", WHITE, 240)
+    els = [dim(), image(card, 60 - 16, 110 - 12, 632, 1040),
+           image(halo, 120, 180, 480, 480),
+           clip("char", "allchars_31", keys=at(360, 420, scale=0.85)),
+           clip("rarity", "stars_rarity", keys=at(360, 636)),
+           clip("rarityx", "rosette", keys=at(580, 250, scale=0.8)),
+           clip("charname", "name_plate", keys=at(360, 718)),
+           clip("lb", "level_plate", keys=at(360, 796)),
+           shape("rect", 100, 840, 520, 170, "#ffeef5", radius=30),
+           text("quotex", 116, 856, 488, 138, 28, INK, "", "center", False),
+           text("creditsx", 100, 1030, 520, 34, 20, "#8a6f85", "", "center", False),
+           clip("closebt", close_button(art), keys=at(630, 150))]
+    return art.symbol("detail_panel", only(2, els), frames=2, stops=[1, 2], cls="shoowunit_159")
+
+
+# ---------------------------------------------------------------- options screen
+
+def build_options(art):
+    s = span("options")
+    els = [backdrop_image(art, "options_bg", "#fff4ec", "#ffd9c9", 21, span=s)]
+    els += [dict(e, **{"from": s[0], "to": s[1]}) for e in label("Options", 160, 80, 400, 56, PINK, PINK_DARK)]
+    lamp = pic.sparkle(art, "sparkle_dim", "#e6d5de")
+    art.symbol("lamp", [image(lamp, -18, -18, 36, 36, span=(1, 1)),
+                        image(pic.sparkle(art, "sparkle_gold", "#ffd34a"), -18, -18, 36, 36, span=(2, 2))],
+               frames=2, stops="all")
+    art.symbol("switch", [image(pic.toggle(art, False, "#7fdca6"), -68, -42, 136, 84, span=(1, 1)),
+                          image(pic.toggle(art, True, "#7fdca6"), -68, -42, 136, 84, span=(2, 2))],
+               frames=2, stops="all")
+    els.append(clip("opt4", "lamp", s, at(360, 138)))
+    row_card = pic.card(art, "option_row", 600, 100, "#fffdf8", "#e6a9c4", radius=40)
+    art.symbol("row_button", [hit(-300, -50, 600, 100)], stops=[1])
+    rows = [("bgmbt", "bgmtxt", "opt1", "Music", "note"), ("sfxbt", "sfxtxt", "opt2", "Sound FX", "speaker"),
+            ("voicesbt", "voicetxt", "opt3", "Voices", "mic")]
+    for i, (bt, txt, opt, cap, ic) in enumerate(rows):
+        y = 230 + i * 120
+        els += [image(row_card, 44, y - 62, 632, 140, span=s), icon_image(art, ic, PINK, 60, 115, y, span=s)]
+        els += [dict(e, **{"from": s[0], "to": s[1]}) for e in label(cap, 160, y, 260, 34, INK, align="left")]
+        els.append(clip(opt, "switch", s, at(480, y)))
+        els.append(text(txt, 560, y - 20, 90, 40, 28, PINK_DARK, "ON", span=s))
+        els.append(clip(bt, "row_button", s, at(360, y)))
+    wide = [("creditsbt", "credits_button", "Credits", "heart", BUTTON_SOFT, 620),
+            ("resetbt", "reset_button", "Reset data", "reset", BUTTON, 740),
+            ("exitbt", "exit_button", "Exit game", "door", BUTTON_SOFT, 860)]
+    for name, sym, cap, ic, look, y in wide:
+        els.append(clip(name, button(art, sym, 420, 96, cap, look, ic), s, at(360, y)))
+    sb = button(art, "soundboard_button", 460, 116, "Soundboard", BUTTON_GOLD, "mic")
+    els.append(clip("soundboardbt", sb, s, at(360, 1010)))
+    art.symbol("secret_button", [hit(0, 0, 130, 130)], stops=[1])
+    els += [clip("secretbt1", "secret_button", s, at(0, 0)), clip("secretbt2", "secret_button", s, at(590, 0))]
+    upper = [clip("creditsx", build_credits_panel(art), s), clip("resetdata", build_reset_dialog(art), s),
+             clip("cheatx", build_cheat_dialog(art), s), clip("fadex", "fade", s)]
+    return els, upper
+
+
+def dialog_card(art, name, h=420):
+    card = pic.card(art, name, 580, h, CREAM, PINK_DARK, header=PINK)
+    return [dim(), image(card, 70 - 16, 640 - h / 2 - 12, 612, h + 40)]
+
+
+def yes_no(art, yes, no, y):
+    ys = button(art, "yes_button", 220, 92, "Yes", BUTTON_MINT)
+    ns = button(art, "no_button", 220, 92, "No", BUTTON)
+    return [clip(yes, ys, keys=at(240, y)), clip(no, ns, keys=at(480, y))]
+
+
+def build_credits_panel(art):
+    els = dialog_card(art, "card_credits", 700)
+    els += label("Credits", 110, 340, 400, 42, WHITE, PINK_DARK)
+    lines = [("Quibblo", 40, PINK_DARK), ("made by the Quibblo team", 24, INK), ("", 10, INK),
+             ("Characters, voices,", 24, INK), ("music and art:", 24, INK), ("the Quibblo team", 24, INK),
+             ("", 10, INK), ("Font: Comfortaa", 24, INK), ("by Johan Aakerlund", 22, "#8a6f85"),
+             ("SIL Open Font License", 22, "#8a6f85"), ("", 10, INK), ("Thank you for playing!", 26, PINK_DARK)]
+    y = 430
+    for line, size, color in lines:
+        if line:
+            els += label(line, 100, y, 520, size, color)
+        y += size * 1.6
+    els.append(clip("closebt", close_button(art), keys=at(612, 340)))
+    return art.symbol("credits_panel", only(2, els), frames=2, stops=[1, 2], cls="creditsgo_167")
+
+
+def build_reset_dialog(art):
+    base = dialog_card(art, "card_question")
+    reset = base + label("Reset data?", 110, 482, 500, 42, WHITE, PINK_DARK)
+    reset += label("Every character and every", 90, 600, 540, 26, INK)
+    reset += label("count will be gone.", 90, 640, 540, 26, INK)
+    reset += yes_no(art, "yesbt", "nobt", 760)
+    leave = base + label("Leave Quibblo?", 110, 482, 500, 42, WHITE, PINK_DARK)
+    leave += label("Your friends will wait", 90, 600, 540, 26, INK)
+    leave += label("for you here.", 90, 640, 540, 26, INK)
+    leave += yes_no(art, "yesbt2", "nobt2", 760)
+    return art.symbol("reset_dialog", only(2, reset) + only(3, leave), frames=3, stops="all",
+                      cls="resetdata_164")
+
+
+def build_cheat_dialog(art):
+    els = dialog_card(art, "card_question")
+    els += label("Psst...", 110, 482, 500, 42, WHITE, PINK_DARK)
+    els += label("Unlock every character", 90, 600, 540, 28, INK)
+    els += label("right now?", 90, 642, 540, 28, INK)
+    els += yes_no(art, "yesbt", "nobt", 760)
+    return art.symbol("cheat_dialog", only(2, els), frames=2, stops="all", cls="chhehat_169")
+
+
+# ---------------------------------------------------------------- soundboard screen
+
+def build_soundboard(art):
+    s = span("soundboard")
+    els = [backdrop_image(art, "soundboard_bg", "#f3f0ff", "#d6ccff", 31, span=s)]
+    els += [dict(e, **{"from": s[0], "to": s[1]}) for e in label("Soundboard", 110, 72, 500, 54, PINK, PINK_DARK)]
+    card = pic.card(art, "voice_card", 440, 170, CREAM, PINK_DARK, radius=50)
+    pages, labels = [], {}
+    for i, name in enumerate(VOICE_NAMES):
+        f = i + 1
+        labels[name.lower()] = f
+        r = i % 6 + 1
+        pages += [image(card, 140 - 16, 145 - 12, 472, 210, span=(f, f)),
+                  image(f"char_r{r}.svg", 170, 150, 150, 150, span=(f, f))]
+        pages += only(f, label(name, 320, 210, 250, 52, PINK, PINK_DARK))
+        pages += only(f, label("voice pack", 320, 262, 250, 22, "#8a6f85"))
+    els.append(clip("voicepage", art.symbol("voice_pages", pages, frames=9, labels=labels, stops="all"), s))
+    left = round_button(art, "left_button", 100, BUTTON, "arrow")
+    right = art.symbol("right_button", [dict(e, keys=[key(1, scaleX=-1, scaleY=1)]) for e in
+                                         art.symbols[left]["elements"][:2]] +
+                       art.symbols[left]["elements"][2:], stops=[1])
+    els += [clip("leftbt", left, s, at(72, 235)), clip("rightbt", right, s, at(648, 235))]
+    for n in range(1, 22):
+        col, row = (n - 1) % 3, (n - 1) // 3
+        sym = button(art, f"voice_button_{n}", 200, 82, str(n), BUTTON_SOFT if row % 2 else BUTTON_MINT,
+                     "speaker", size=34)
+        els.append(clip(f"voicebt{n}", sym, s, at(140 + 220 * col, 400 + 94 * row)))
+    spam_card = pic.card(art, "spam_card", 360, 104, "#fffdf8", "#e6a9c4", radius=44)
+    els += [image(spam_card, 40 - 16, 1090 - 52 - 12, 392, 144, span=s), clip("spamxx", "switch", s, at(110, 1090)),
+            text("spamx", 180, 1070, 210, 40, 26, INK, "Spam: OFF", span=s),
+            clip("spambt", art.symbol("spam_button", [hit(-180, -52, 360, 104)], stops=[1]), s, at(220, 1090))]
+    back = button(art, "back_button", 250, 104, "Back", BUTTON, "door")
+    els.append(clip("exitbt", back, s, at(558, 1090)))
+    return els, [clip("fadex", "fade", s)]
+
+
+# ---------------------------------------------------------------- main
+
+def build(art):
+    build_characters(art)
+    build_rarity_displays(art)
+    build_reveal_effects(art)
+    build_fade(art)
+    build_ripple(art)
+    build_ad_overlay(art)
+    boot = build_boot(art)
+    load = [shape("rect", 0, 0, W, H, CREAM, span=span("loaddata"))]
+    home, home_up = build_home(art)
+    coll, coll_up = build_collection(art)
+    opts, opts_up = build_options(art)
+    sound, sound_up = build_soundboard(art)
+    bar = clip("bottombar", build_bottombar(art), (SCREENS["home"][0], SCREENS["options"][1]))
+    top = [clip("adload", "ad_overlay", (1, MAIN_FRAMES)), clip("gocir", "ripple", (5, MAIN_FRAMES), at(-300, -300))]
+    elements = boot + load + home + coll + opts + sound + [bar] + home_up + coll_up + opts_up + sound_up + top
+    art.symbol("main", elements, frames=MAIN_FRAMES,
+               labels={name: f for name, (f, _) in SCREENS.items() if name != "boot"}, stops="all")
+
+
+# Frames that must hold no art at all, so that input passes through the clip there.
+EMPTY_FRAMES = {
+    "fade": [1] + list(range(13, 31)),
+    "egg_drop": [1], "reveal": [1], "ripple": [12], "ad_overlay": [1], "blocker": [1],
+    "stats_panel": [1], "rates_panel": [1], "detail_panel": [1], "credits_panel": [1],
+    "reset_dialog": [1], "cheat_dialog": [1], "slot_lock": [1],
+}
+
+
+def check_layout(art):
+    problems = []
+    for name, frames in EMPTY_FRAMES.items():
+        s = art.symbols[name]
+        for e in s["elements"]:
+            lo, hi = e.get("from", 1), e.get("to", s["frames"])
+            if any(lo <= f <= hi for f in frames):
+                problems.append(f"{name}: element {e.get('name', '?')} shows on a frame that must be empty")
+    order = [e.get("name") for e in art.symbols["main"]["elements"]]
+    for below, above in (("eggdrop", "gachabt"), ("revealx", "gachabt"), ("revealx", "bottombar"),
+                         ("bottombar", "adload"), ("adload", "gocir")):
+        if order.index(below) > order.index(above):
+            problems.append(f"main: {above} must be drawn above {below}")
+    if problems:
+        raise SystemExit("layout check failed:\n  " + "\n  ".join(problems))
+
+
+def main():
+    art = Art(os.path.normpath(ART_DIR))
+    build(art)
+    art.check()
+    check_layout(art)
+    art.write({"width": W, "height": H, "background": CREAM})
+    print(f"wrote {len(art.symbols)} symbols and {len(art.pictures)} pictures to {art.folder}")
+
+
+if __name__ == "__main__":
+    main()
