@@ -11,7 +11,9 @@
 
 namespace sdltest {
 
-inline std::string fontPath() { return std::string(QUIBBLO_SOURCE_ASSETS) + "/fonts/Comfortaa-Regular.ttf"; }
+inline std::string fontPath() {
+  return std::string(QUIBBLO_SOURCE_ASSETS) + "/fonts/Comfortaa-Regular.ttf";
+}
 
 // A folder under the system's temporary folder, removed with the object.
 struct TempDir {
@@ -57,8 +59,7 @@ inline const char* kScene = R"({
   }
 })";
 
-inline const char* kPinkSvg =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
-    R"(<rect x="0" y="0" width="10" height="10" fill="#ff00ff"/></svg>)";
+inline const char* kPinkSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                              R"(<rect x="0" y="0" width="10" height="10" fill="#ff00ff"/></svg>)";
 
 }  // namespace sdltest

@@ -17,7 +17,6 @@ namespace {
 
 using sdltest::fontPath;
 
-
 struct Rgb {
   int r, g, b;
 };
@@ -132,7 +131,8 @@ TEST(PaintErrors, ABadImageFileIsNamed) {
   dir.write("broken.svg", "this is not a picture");
   for (const char* file : {"absent.svg", "broken.svg"}) {
     const std::string json = std::string(R"({"main": "m", "symbols": {"m": {"elements": [
-        {"image": {"file": ")") + file + R"(", "w": 10, "h": 10}}]}}})";
+        {"image": {"file": ")") +
+                             file + R"(", "w": 10, "h": 10}}]}}})";
     const stage::Manifest manifest = stage::Manifest::parse(json, dir.path.string());
     try {
       sdl::Screenshotter shots(manifest, fontPath());

@@ -1,6 +1,6 @@
 #pragma once
-// The SDL window: the stage shown whole with uniform letterboxed scaling, the loop that feeds input,
-// focus changes, keys and display ticks into the stage, and drawing.
+// The SDL window: the stage shown whole with uniform letterboxed scaling, the loop that feeds
+// input, focus changes, keys and display ticks into the stage, and drawing.
 //
 // The loop is one iteration at a time: a desktop main calls
 //   while (display.iterate(stage)) display.waitForNext();

@@ -29,7 +29,9 @@ std::string joinPath(const std::string& folder, const std::string& file) {
   return folder.back() == '/' ? folder + file : folder + "/" + file;
 }
 
-Uint8 toByte(double v) { return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+Uint8 toByte(double v) {
+  return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
 
 }  // namespace
 

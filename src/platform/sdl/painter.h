@@ -1,9 +1,9 @@
 #pragma once
 // Draws the timeline runtime's display list with an SDL renderer.
 //
-// Every SVG image and shape of the manifest is rasterised once, at construction, at the output scale,
-// so that drawing a frame is only textured quads: each leaf is mapped by its world matrix (rotation
-// and scale exact) and faded by the product of the alphas along its ancestors.
+// Every SVG image and shape of the manifest is rasterised once, at construction, at the output
+// scale, so that drawing a frame is only textured quads: each leaf is mapped by its world matrix
+// (rotation and scale exact) and faded by the product of the alphas along its ancestors.
 
 #include <SDL2/SDL_render.h>
 

@@ -13,7 +13,8 @@ Screenshotter::Screenshotter(const stage::Manifest& manifest, const std::string&
   const int w = int(std::lround(manifest.width()));
   const int h = int(std::lround(manifest.height()));
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface_) throw SdlError(std::string("cannot create a screenshot surface: ") + SDL_GetError());
+  if (!surface_)
+    throw SdlError(std::string("cannot create a screenshot surface: ") + SDL_GetError());
   renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
     SDL_FreeSurface(surface_);

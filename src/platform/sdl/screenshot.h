@@ -39,8 +39,8 @@ class Screenshotter {
   std::unique_ptr<StagePainter> painter_;
 };
 
-// A PNG of the stage, through one Screenshotter kept for the stage's manifest and font across calls.
-// False with `error` saying what went wrong (font, image, PNG file).
+// A PNG of the stage, through one Screenshotter kept for the stage's manifest and font across
+// calls. False with `error` saying what went wrong (font, image, PNG file).
 bool saveScreenshot(const stage::Stage& stage, const std::string& fontPath,
                     const std::string& pngPath, std::string& error);
 

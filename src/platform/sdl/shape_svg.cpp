@@ -33,9 +33,10 @@ std::string shapeSvg(const stage::Primitive& shape) {
                   b.x + b.w / 2, b.y + b.h / 2, b.w / 2, b.h / 2);
   } else {
     const double r = std::clamp(shape.radius, 0.0, std::min(b.w, b.h) / 2);
-    std::snprintf(body, sizeof body,
-                  "<rect x=\"%.4f\" y=\"%.4f\" width=\"%.4f\" height=\"%.4f\" rx=\"%.4f\" ry=\"%.4f\"",
-                  b.x, b.y, b.w, b.h, r, r);
+    std::snprintf(
+        body, sizeof body,
+        "<rect x=\"%.4f\" y=\"%.4f\" width=\"%.4f\" height=\"%.4f\" rx=\"%.4f\" ry=\"%.4f\"", b.x,
+        b.y, b.w, b.h, r, r);
   }
   std::string svg = head;
   svg += body;

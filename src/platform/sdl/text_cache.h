@@ -1,6 +1,6 @@
 #pragma once
-// Text fields rendered with SDL_ttf: one blended texture per distinct text, size, colour, weight and
-// field box, kept while it is shown and dropped some time after it was last drawn.
+// Text fields rendered with SDL_ttf: one blended texture per distinct text, size, colour, weight
+// and field box, kept while it is shown and dropped some time after it was last drawn.
 
 #include <SDL2/SDL_render.h>
 #include <SDL2/SDL_ttf.h>
