@@ -29,7 +29,8 @@ def read_table(path, columns):
                 header = cells
                 continue
             if len(cells) != len(columns):
-                raise TableError(f"{path}:{number}: expected {len(columns)} columns, got {len(cells)}")
+                raise TableError(
+                    f"{path}:{number}: expected {len(columns)} columns, got {len(cells)}")
             rows.append(dict(zip(columns, cells), line=number))
     if header is None:
         raise TableError(f"{path}: empty table")

@@ -39,10 +39,11 @@ def check_persons(persons):
 def make_clip(asset, text, person, out_dir, work_dir):
     raw = os.path.join(work_dir, asset + ".spoken.wav")
     wav = os.path.join(work_dir, asset + ".wav")
-    subprocess.run(["espeak-ng", "-v", person["voice"], "-p", person["pitch"], "-s",
-                    person["speed"], "-w", raw, text], check=True)
-    subprocess.run(["sox", "-R", raw, "-r", str(VOICE_RATE), "-c", "1", wav]
-                   + TIGHTEN + person["effects"].split() + TRIM_END + ["gain", "-n", str(PEAK_DB)], check=True)
+    # The text goes in on stdin so a line can never be taken for an option.
+    subprocess.run(["espeak-ng", "-v", person["voice"], "-p", person["pitch"],
+                    "-s", person["speed"], "-w", raw, "--stdin"], input=text.encode(), check=True)
+    effects = TIGHTEN + person["effects"].split() + TRIM_END + ["gain", "-n", str(PEAK_DB)]
+    subprocess.run(["sox", "-R", raw, "-r", str(VOICE_RATE), "-c", "1", wav] + effects, check=True)
     synth.encode_ogg(wav, os.path.join(out_dir, asset + ".ogg"), QUALITY, asset, PEAK_DB)
     os.remove(raw)
     return asset
@@ -58,7 +59,8 @@ def main(out_dir, work_dir):
             continue
         person = persons.get(int(row["person"]))
         if person is None:
-            sys.exit(f"voices: {row['id']}: no voice person {row['person']} in {tables.PERSONS_TSV}")
+            sys.exit(f"voices: {row['id']}: no voice person {row['person']} "
+                     f"in {tables.PERSONS_TSV}")
         if row["asset"] not in lines:
             sys.exit(f"voices: asset '{row['asset']}' has no line in {tables.LINES_TSV}")
         jobs[row["asset"]] = (lines[row["asset"]], person)
