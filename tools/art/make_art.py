@@ -10,6 +10,7 @@ import math
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import pictures as pic  # noqa: E402
@@ -46,8 +47,8 @@ PINK_DARK = "#d94d8c"
 BUTTON = dict(id="pink", icon=WHITE, top="#ff9fcb", bottom="#ff6fa8", edge="#c2407a", text=WHITE, shade="#b23a72")
 BUTTON_BUSY = dict(id="busy", icon="#efe9ec", top="#e7e0e4", bottom="#c9bfc6", edge="#9a8f96", text="#f7f3f5", shade="#8d838a")
 BUTTON_SOFT = dict(id="soft", icon=PINK, top="#fffaf2", bottom="#ffe6f0", edge="#d9a2bd", text=INK, shade="#f0c6d8")
-BUTTON_GOLD = dict(id="gold", icon=WHITE, top="#ffe58a", bottom="#ffb92e", edge="#b87400", text=WHITE, shade="#a86400")
-BUTTON_MINT = dict(id="mint", icon=WHITE, top="#b5f2cf", bottom="#63cf95", edge="#2f9467", text=WHITE, shade="#2a7f59")
+BUTTON_GOLD = dict(id="gold", icon=WHITE, top="#ffd966", bottom="#f6a21c", edge="#b87400", text=WHITE, shade="#a86400")
+BUTTON_MINT = dict(id="mint", icon=WHITE, top="#8fe6b6", bottom="#3fbf7f", edge="#2f9467", text=WHITE, shade="#2a7f59")
 VOICE_NAMES = ["Fenk", "Pelk", "Tesk", "Trom", "Dovi", "Gusk", "Zubo", "Lisq", "Valo"]
 RATES = [(1, "26%", "1.04%", 25), (2, "26%", "1.04%", 25), (3, "20%", "1%", 20),
          (4, "15%", "0.75%", 20), (5, "10%", "0.5%", 20), (6, "3%", "0.3%", 10)]
@@ -60,7 +61,7 @@ TAB_X = (120, 360, 600)       # bottom bar buttons
 SUMMON = (360, 1000, 320, 150)  # centre and size of the summon button
 TITLE_Y = 112
 SIDE_BUTTONS = ((70, TITLE_Y), (650, TITLE_Y))  # statistics and rates buttons
-PANEL = (100, 215, 520, 690)  # statistics and rates panels: clear of the summon button
+PANEL = (100, 215, 520, 680)  # statistics and rates panels: clear of the summon button
 REVEAL = (360, 520)           # centre of the revealed character
 EGG_LAND_Y = 590
 GRID_X = [72 + 144 * i for i in range(5)]
@@ -434,12 +435,12 @@ def build_summon_button(art):
     art.symbol("summon_pulse", pulse, frames=24)
     ready = [clip(None, "summon_pulse", (1, 1)),
              plate_image(art, "plate_summon", w, h, BUTTON_GOLD, radius=58, span=(1, 1)),
-             icon_image(art, "egg", PALETTE[5]["main"], 84, -w / 2 + 62, 0, span=(1, 1))]
-    ready += [dict(e, **{"from": 1, "to": 1}) for e in label("Summon!", -w / 2 + 110, 2, w - 124, 46, WHITE,
+             icon_image(art, "egg", PALETTE[5]["main"], 76, -w / 2 + 56, 0, span=(1, 1))]
+    ready += [dict(e, **{"from": 1, "to": 1}) for e in label("Summon!", -w / 2 + 96, 2, w - 110, 42, WHITE,
                                                               BUTTON_GOLD["shade"])]
     busy = [plate_image(art, "plate_summon_busy", w, h, BUTTON_BUSY, radius=58, span=(2, 2)),
-            icon_image(art, "egg", "#e9e3e6", 84, -w / 2 + 62, 0, span=(2, 2))]
-    busy += [dict(e, **{"from": 2, "to": 2}) for e in label("Wait...", -w / 2 + 110, 2, w - 124, 46,
+            icon_image(art, "egg", "#e9e3e6", 76, -w / 2 + 56, 0, span=(2, 2))]
+    busy += [dict(e, **{"from": 2, "to": 2}) for e in label("Wait...", -w / 2 + 96, 2, w - 110, 42,
                                                              BUTTON_BUSY["text"], BUTTON_BUSY["shade"])]
     return art.symbol("summon_button", ready + busy + [hit(-w / 2, -h / 2, w, h)], frames=2, stops=[1, 2])
 

@@ -8,7 +8,7 @@ Pictures are named by file name only, so the composed SVG must sit beside them (
 loads images from the folder of the file it renders).
 
 Arguments after the frame set the frame of child clips by instance path (default: frame 1).
-Text is drawn with the Comfortaa font, centred vertically in its box as the game does.
+--crop=x,y,w,h shows a part of the stage. Text is drawn with the Comfortaa font, centred vertically in its box as the game does.
 """
 
 import json
@@ -103,7 +103,12 @@ def main():
     w, h = manifest["stage"]["width"], manifest["stage"]["height"]
     body = render(symbols, name, frame, frames, "")
     bg = manifest["stage"]["background"]
-    print(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+    view = f"0 0 {w} {h}"
+    for a in sys.argv[1:]:
+        if a.startswith("--crop="):  # --crop=x,y,w,h shows only that part of the stage
+            x, y, w, h = (float(v) for v in a[7:].split(","))
+            view = f"{x} {y} {w} {h}"
+    print(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="{view}">'
           f'<rect width="{w}" height="{h}" fill="{bg}"/>{body}</svg>')
 
 
