@@ -11,7 +11,10 @@ void ClosingTransition::frame33() {
   game_.openingFinished();
 }
 
+// The veil covers the whole screen while it fades; taps go through it to the screen beneath.
 FadeClip::FadeClip(stage::Clip& clip) : clip_(clip) {
+  clip_.setMouseEnabled(false);
+  clip_.setMouseChildren(false);
   clip_.addFrameScript(1, stage::handler<&FadeClip::frame1>(this));
   clip_.addFrameScript(13, stage::handler<&FadeClip::frame13>(this));
   clip_.addFrameScript(30, stage::handler<&FadeClip::frame30>(this));

@@ -1,0 +1,122 @@
+#pragma once
+// The whole game headless on the shipped art and content, with recording backends and a random
+// source that tests can steer.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "data/character_content.h"
+#include "platform/ads/no_ads.h"
+#include "platform/headless/headless_device.h"
+#include "platform/headless/memory_storage.h"
+#include "platform/headless/recording_audio.h"
+#include "platform/seeded_random.h"
+#include "shell/game_state.h"
+#include "shell/sound_catalogue.h"
+#include "stage/stage.h"
+
+namespace gametest {
+
+// Uniform numbers from a fixed seed, unless a test queued the next ones.
+class SteeredRandom final : public platform::Random {
+ public:
+  double next() override {
+    if (queue.empty()) return seeded.next();
+    const double u = queue.front();
+    queue.pop_front();
+    return u;
+  }
+  // Queues the three numbers of one draw: the roll 1..100, the pool index from 0, the voice entry from 1.
+  void draw(int roll, int poolIndex, int poolSize, int voiceEntry, int voiceCount) {
+    queue.push_back((roll - 0.5) / 100.0);
+    queue.push_back((poolIndex + 0.5) / poolSize);
+    queue.push_back((voiceEntry - 0.5) / voiceCount);
+  }
+  std::deque<double> queue;
+  platform::SeededRandom seeded{7};
+};
+
+class RecordingLog final : public platform::Log {
+ public:
+  void debug(std::string_view line) override { lines.emplace_back(line); }
+  void warn(std::string_view line) override { warnings.emplace_back(line); }
+  std::vector<std::string> lines, warnings;
+};
+
+inline const stage::Manifest& shippedManifest() {
+  static const stage::Manifest m = stage::Manifest::load(QUIBBLO_SOURCE_ASSETS "/art/manifest.json");
+  return m;
+}
+
+inline game::GameContent shippedContent() {
+  static const data::ContentResult chars = data::loadCharacterContent(QUIBBLO_SOURCE_ASSETS "/characters.tsv");
+  static const game::SoundListResult sounds = game::loadSoundList(QUIBBLO_SOURCE_ASSETS "/sounds.tsv");
+  EXPECT_EQ(chars.error, "");
+  EXPECT_EQ(sounds.error, "");
+  return {chars.rows, sounds.sounds};
+}
+
+struct Game {
+  explicit Game(platform::Storage* store = nullptr)
+      : stage(shippedManifest()),
+        game(stage, platform::Services{audio, store ? *store : storage, ads, device, random, log},
+             shippedContent()) {
+    game.registerClipClasses();
+    stage.start();
+    stage.run([this] { game.enterBoot(); });
+  }
+
+  void ticks(int n) {
+    for (int i = 0; i < n; ++i)
+      if (device.frameRate() > 0) stage.tick();
+  }
+  stage::Point centre(const std::string& path) {
+    const stage::Clip* c = stage.find(path);
+    EXPECT_NE(c, nullptr) << "no element " << path << " on screen " << stage.screenLabel();
+    if (!c) return {-1000, -1000};
+    const stage::Rect b = stage.worldBounds(*c);
+    return {b.x + b.w / 2, b.y + b.h / 2};
+  }
+  void press(const std::string& path) { stage.press(centre(path)); }
+  void release(const std::string& path) { stage.release(centre(path)); }
+  void click(const std::string& path) {
+    const stage::Point p = centre(path);
+    stage.press(p);
+    stage.release(p);
+  }
+  // Skips the opening and waits for home.
+  void toHome() {
+    click("opening");
+    for (int i = 0; i < 200 && game.mapx != 3; ++i) ticks(1);
+    ASSERT_EQ(stage.screenLabel(), "home");
+  }
+  // Presses the summon button and waits for the character to stand revealed.
+  void drawOnce() {
+    press("gachabt");
+    for (int i = 0; i < 60 && game.gachapart != 4; ++i) ticks(1);
+    ASSERT_EQ(game.gachapart, 4);
+  }
+  // The ids of the sounds started since the last call, as "channel:id".
+  std::vector<std::string> plays() {
+    std::vector<std::string> out;
+    for (const platform::SoundOp& op : audio.ops())
+      if (op.kind == platform::SoundOp::Kind::Play)
+        out.push_back(std::string(platform::channelName(op.channel)) + ":" + op.id);
+    audio.clear();
+    return out;
+  }
+
+  platform::RecordingAudio audio;
+  platform::MemoryStorage storage;
+  platform::NoAds ads;
+  platform::HeadlessDevice device;
+  SteeredRandom random;
+  RecordingLog log;
+  stage::Stage stage;
+  game::GameState game;
+};
+
+}  // namespace gametest

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "harness.h"
+#include "platform/sqlite/sqlite_storage.h"
+
+using gametest::Game;
+
+namespace {
+
+constexpr std::string_view kAlphabet = "ABCDEFGHJKLMNOPQRSTUVWXYZ123456789";
+
+bool fromAlphabet(const std::string& s) { return s.find_first_not_of(kAlphabet) == std::string::npos; }
+
+}  // namespace
+
+TEST(Save, AFreshStartAndThreeDrawsStoreTheWholeRecord) {
+  Game g;
+  g.toHome();
+  EXPECT_EQ(g.game.firsttime, 2);
+  EXPECT_EQ(g.storage.open("quibblosave").flushCount(), 0) << "nothing stored before the first draw";
+  g.random.draw(1, 0, 25, 1, 53);
+  g.drawOnce();
+  g.press("gachabt");
+  g.random.draw(1, 0, 25, 1, 53);
+  for (int i = 0; i < 60 && g.game.gachapart != 4; ++i) g.ticks(1);
+  g.press("gachabt");
+  g.random.draw(99, 3, 10, 1, 26);
+  for (int i = 0; i < 60 && g.game.gachapart != 4; ++i) g.ticks(1);
+
+  const auto& stored = g.storage.open("quibblosave").flushed();
+  EXPECT_EQ(g.storage.open("quibblosave").flushCount(), 3);
+  EXPECT_EQ(stored.size(), 588u);
+  for (const game::SaveSlot& slot : g.game.saveSlots()) EXPECT_EQ(stored.count(slot.key), 1u) << slot.key;
+  auto integer = [&](const char* key) { return std::get<std::int64_t>(stored.at(key)); };
+  auto text = [&](const char* key) { return std::get<std::string>(stored.at(key)); };
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(stored.at("saveslot1")));
+  EXPECT_EQ(integer("firsttime"), 2);
+  EXPECT_GE(integer("accountx"), 100000000);
+  EXPECT_LE(integer("accountx"), 999999998);
+  EXPECT_EQ(text("friendid").size(), 7u);
+  EXPECT_EQ(text("secretid").size(), 12u);
+  EXPECT_TRUE(fromAlphabet(text("friendid")) && fromAlphabet(text("secretid")));
+  EXPECT_EQ(text("passx"), QUIBBLO_PASSX);
+  EXPECT_EQ(integer("c1"), 2);
+  EXPECT_EQ(integer("c304"), 1);
+  EXPECT_EQ(integer("totalpulls1"), 2);
+  EXPECT_EQ(integer("totalpulls6"), 1);
+  EXPECT_EQ(integer("totalpulls3"), 0);
+  EXPECT_EQ(integer("unit5"), 5);
+  EXPECT_EQ(integer("unit91"), 1);
+  EXPECT_EQ(integer("unit92"), 0);
+  EXPECT_EQ(integer("boss10"), 1);
+  EXPECT_EQ(integer("mutevoices"), 1);
+  EXPECT_EQ(g.log.lines, (std::vector<std::string>{"savegame", "savegame", "savegame"}));
+}
+
+TEST(Save, IdentifiersUseEveryAlphabetCharacterAndNothingElse) {
+  Game g;
+  const std::string s = g.game.generateRandomString(20000);
+  EXPECT_EQ(s.size(), 20000u);
+  EXPECT_TRUE(fromAlphabet(s));
+  EXPECT_EQ(std::set<char>(s.begin(), s.end()).size(), kAlphabet.size());
+}
+
+TEST(Save, ARestartLoadsEverythingAndAResetStartsAfresh) {
+  platform::MemoryStorage disk;
+  std::string friendid;
+  {
+    Game first(&disk);
+    first.toHome();
+    first.drawOnce();
+    first.game.mutesfx = 2;  // changed after the save: lost at the restart
+    friendid = first.game.friendid;
+  }
+  Game second(&disk);
+  second.toHome();
+  EXPECT_EQ(second.log.lines, (std::vector<std::string>{"data loaded"}));
+  EXPECT_EQ(second.game.friendid, friendid);
+  EXPECT_EQ(second.game.mutesfx, 1);
+  game::Int pulls = 0;
+  for (int r = 1; r <= 6; ++r) pulls += second.game.totalpulls[r];
+  EXPECT_EQ(pulls, 1);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(second.game.saveslot1));
+
+  // The reset marks the open record, then the load passes through to a new account.
+  second.game.mutemusic = 2;
+  second.stage.run([&] {
+    second.game.markRecordReset();
+    second.game.requestScreen("loaddata");
+  });
+  EXPECT_EQ(second.stage.screenLabel(), "home");
+  EXPECT_NE(second.game.friendid, friendid);
+  EXPECT_EQ(second.game.mutemusic, 1);
+  EXPECT_EQ(second.game.firsttime, 2);
+  for (int id = 1; id <= 400; ++id) ASSERT_EQ(second.game.c[id], 0);
+}
+
+TEST(Save, DamagedKeysKeepTheirNewAccountValuesAndTheRestLoads) {
+  platform::MemoryStorage disk;
+  {
+    Game first(&disk);
+    first.toHome();
+    first.drawOnce();
+  }
+  platform::MemoryRecord& record = disk.open("quibblosave");
+  record.set("c1", std::string("lots"));
+  record.set("mutesfx", std::int64_t{7});
+  record.set("totalpulls2", std::int64_t{-4});
+  record.set("gold", platform::Value{});
+  record.set("xp", std::int64_t{321});
+  Game second(&disk);
+  second.toHome();
+  ASSERT_EQ(second.log.warnings.size(), 1u);
+  for (const char* key : {"c1", "mutesfx", "totalpulls2", "gold"})
+    EXPECT_NE(second.log.warnings[0].find(key), std::string::npos) << key;
+  EXPECT_EQ(second.game.c[1], 0);
+  EXPECT_EQ(second.game.mutesfx, 1);
+  EXPECT_EQ(second.game.totalpulls[2], 0);
+  EXPECT_EQ(second.game.gold, 0);
+  EXPECT_EQ(second.game.xp, 321) << "the rest of the record loads";
+}
+
+TEST(Save, ARealDatabaseCarriesTheAccountAcrossRuns) {
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "quibblo-save-test";
+  std::filesystem::remove_all(dir);
+  gametest::RecordingLog storageLog;
+  std::string secret;
+  game::Int count = 0;
+  {
+    platform::SqliteStorage disk(dir.string(), storageLog);
+    Game first(&disk);
+    first.toHome();
+    first.drawOnce();
+    secret = first.game.secretid;
+    count = first.game.c[first.game.gachaget];
+  }
+  platform::SqliteStorage disk(dir.string(), storageLog);
+  Game second(&disk);
+  second.toHome();
+  EXPECT_EQ(second.game.secretid, secret);
+  game::Int total = 0;
+  for (int id = 1; id <= 400; ++id) total += second.game.c[id];
+  EXPECT_EQ(total, count);
+  EXPECT_TRUE(storageLog.warnings.empty());
+  std::filesystem::remove_all(dir);
+}
