@@ -162,14 +162,15 @@ TEST_F(Window, ExitEndsTheLoopWithItsCode) {
 TEST_F(Window, TicksKeepTheFrameRateAndCatchUpOnlyALittle) {
   display->iterate(stage);
   const std::uint64_t start = stage.tickCount();
-  // A stall of half a second owes 12 ticks; only a few run, and none are owed afterwards.
+  // A stall of half a second owes 12 ticks; only a few run, and the rest are forgiven: the next
+  // iteration runs one tick at most (the one that may just have come due).
   SDL_Delay(500);
   display->iterate(stage);
   const std::uint64_t afterStall = stage.tickCount() - start;
   EXPECT_GE(afterStall, 1u);
   EXPECT_LE(afterStall, 4u);
   display->iterate(stage);
-  EXPECT_EQ(stage.tickCount() - start, afterStall);
+  EXPECT_LE(stage.tickCount() - start, afterStall + 1);
 
   // Paced by waitForNext, a second gives 24 ticks.
   const std::uint64_t before = stage.tickCount();

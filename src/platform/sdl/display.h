@@ -48,7 +48,6 @@ class SdlDisplay : public platform::Device {
 
   bool exitRequested() const { return exitRequested_; }
   int exitCode() const { return exitCode_; }  // 0 unless exit(code) asked otherwise
-  bool focused() const { return focused_; }
   const Letterbox& letterbox() const { return letterbox_; }
   SDL_Window* window() const { return window_; }
 

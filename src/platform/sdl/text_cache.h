@@ -36,7 +36,6 @@ class TextCache {
   // Called once per painted frame; forgets textures that have not been drawn for a while.
   void endFrame();
   void setScaleMode(SDL_ScaleMode mode);
-  std::size_t size() const { return entries_.size(); }
 
  private:
   struct Key {
