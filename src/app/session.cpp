@@ -58,7 +58,7 @@ struct Session::Impl {
         observer(trace),
         random(o.seed ? *o.seed : platform::SeededRandom::seedFromSystem()),
         storage(resolveDataDir(o), log),
-        fontPath(a.dir + "/fonts/Comfortaa-Bold.ttf") {}
+        fontPath(a.dir + "/fonts/Comfortaa-Regular.ttf") {}
 
   bool openBackends(std::string& error);
   void startGame();

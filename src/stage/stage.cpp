@@ -139,8 +139,11 @@ std::vector<Handler>& Stage::listeners(EventType type) {
     case EventType::FocusRegained: return focusRegainedListeners_;
     case EventType::KeyDown: return keyDownListeners_;
     case EventType::KeyUp: return keyUpListeners_;
-    default: return pressListeners_;
+    case EventType::Release: return releaseListeners_;
+    case EventType::Press:
+    case EventType::Click: break;
   }
+  return pressListeners_;
 }
 
 void Stage::on(EventType type, Handler h) { bindOnce(listeners(type), h); }
@@ -237,6 +240,7 @@ void Stage::release(Point p) {
       for (const Handler& h : c->click_) clicks.push_back({c->id_, c, h});
   }
   pressChain_.clear();
+  for (const Handler& h : releaseListeners_) releases.push_back({0, nullptr, h});
   runBindings(releases, e);
   e.type = EventType::Click;
   runBindings(clicks, e);

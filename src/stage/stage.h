@@ -45,8 +45,8 @@ class Stage {
   }
   void invoke(const Handler& h, Event& e);
 
-  // Stage-wide listeners: Tick, Press (after the hit element's handlers), FocusLost, FocusRegained,
-  // KeyDown, KeyUp. Binding twice changes nothing.
+  // Stage-wide listeners: Tick, Press and Release (after the hit element's handlers), FocusLost,
+  // FocusRegained, KeyDown, KeyUp; a click is always an element's. Binding twice changes nothing.
   void on(EventType type, Handler h);
   void off(EventType type, Handler h);
 
@@ -107,7 +107,7 @@ class Stage {
   std::string pendingScreen_;
   std::string screenLabel_;
   std::vector<std::unique_ptr<Clip>> graveyard_;
-  std::vector<Handler> tickListeners_, pressListeners_, focusLostListeners_, focusRegainedListeners_,
+  std::vector<Handler> tickListeners_, pressListeners_, releaseListeners_, focusLostListeners_, focusRegainedListeners_,
       keyDownListeners_, keyUpListeners_;
   std::vector<Clip*> playing_;          // tick snapshot, reused
   std::vector<Handler> handlerScratch_;  // tick snapshot, reused
