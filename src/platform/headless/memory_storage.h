@@ -2,12 +2,19 @@
 // Storage that lives in memory: for unit tests and for play that cannot be saved.
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 
 #include "platform/storage.h"
 
 namespace platform {
+
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+using KeyValues = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
 class MemoryRecord final : public Record {
  public:
@@ -16,12 +23,12 @@ class MemoryRecord final : public Record {
   bool flush() override;
 
   // What the last flush wrote, as a disk would hold it.
-  const std::map<std::string, Value, std::less<>>& flushed() const { return flushed_; }
+  const KeyValues& flushed() const { return flushed_; }
   int flushCount() const { return flushCount_; }
   void setFlushFails(bool fails) { flushFails_ = fails; }
 
  private:
-  std::map<std::string, Value, std::less<>> values_, flushed_;
+  KeyValues values_, flushed_;
   int flushCount_ = 0;
   bool flushFails_ = false;
 };

@@ -1,0 +1,54 @@
+#pragma once
+// The game headless on the shipped art and content, for benchmarks.
+
+#include "app/assets.h"
+#include "platform/ads/no_ads.h"
+#include "platform/headless/headless_device.h"
+#include "platform/headless/memory_storage.h"
+#include "platform/headless/recording_audio.h"
+#include "platform/seeded_random.h"
+#include "shell/game_state.h"
+#include "stage/stage.h"
+
+namespace bench {
+
+class QuietLog final : public platform::Log {
+ public:
+  void debug(std::string_view) override {}
+  void warn(std::string_view) override {}
+};
+
+inline const app::Assets& shippedAssets() {
+  static const app::Assets assets = [] {
+    std::string error;
+    auto loaded = app::loadAssets(QUIBBLO_SOURCE_ASSETS, error);
+    if (!loaded) throw std::runtime_error(error);
+    return std::move(*loaded);
+  }();
+  return assets;
+}
+
+// A game that has passed the opening and stands on home.
+struct HeadlessGame {
+  HeadlessGame()
+      : stage(shippedAssets().manifest),
+        game(stage, platform::Services{audio, storage, ads, device, random, log}, shippedAssets().content) {
+    game.registerClipClasses();
+    stage.start();
+    stage.run([this] { game.enterBoot(); });
+    const stage::Rect b = stage.worldBounds(*stage.find("opening"));
+    stage.press({b.x + b.w / 2, b.y + b.h / 2});
+    stage.release({b.x + b.w / 2, b.y + b.h / 2});
+    while (game.mapx != 3) stage.tick();
+  }
+  platform::RecordingAudio audio;
+  platform::MemoryStorage storage;
+  platform::NoAds ads;
+  platform::HeadlessDevice device;
+  platform::SeededRandom random{1};
+  QuietLog log;
+  stage::Stage stage;
+  game::GameState game;
+};
+
+}  // namespace bench
