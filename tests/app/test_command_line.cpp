@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "app/script.h"
+
+using app::parseCommandLine;
+using app::parseScript;
+
+TEST(CommandLine, ReadsEveryOption) {
+  const auto r = parseCommandLine({"--headless", "--windowed", "--data-dir", "/tmp/d", "--script", "-",
+                                   "--trace", "t.jsonl", "--seed", "42", "--assets", "a", "--ads", "none"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.headless && r.options.windowed);
+  EXPECT_EQ(r.options.dataDir, "/tmp/d");
+  EXPECT_EQ(r.options.script, "-");
+  EXPECT_EQ(r.options.trace, "t.jsonl");
+  EXPECT_EQ(r.options.seed, 42u);
+  EXPECT_EQ(r.options.assets, "a");
+}
+
+TEST(CommandLine, WrongOptionsAreNamed) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--fast"}, "unknown option \"--fast\""},
+      {{"--seed"}, "--seed needs a number"},
+      {{"--seed", "-3"}, "\"-3\" is not a non-negative integer"},
+      {{"--seed", "12x"}, "\"12x\""},
+      {{"--ads", "lots"}, "\"lots\" is not none, demo or demo-fail"},
+      {{"--data-dir"}, "--data-dir needs a directory"},
+      {{"--script", ""}, "--script needs a file"},
+  };
+  for (const auto& [args, expected] : cases) {
+    const auto r = parseCommandLine(args);
+    EXPECT_NE(r.error.find(expected), std::string::npos) << r.error;
+  }
+}
+
+TEST(Script, ParsesCommandsAndSkipsComments) {
+  const auto r = parseScript("# boot\nticks 30\n\nclick bottombar.optionsbt  # go\ntap 10 20.5\n"
+                             "focus lost\nkey back down\nstate\nscreenshot home.png\nquit\n",
+                             "s");
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.commands.size(), 8u);
+  EXPECT_EQ(r.commands[0].count, 30);
+  EXPECT_EQ(r.commands[1].argument, "bottombar.optionsbt");
+  EXPECT_EQ(r.commands[1].line, 4);
+  EXPECT_DOUBLE_EQ(r.commands[2].y, 20.5);
+  EXPECT_TRUE(r.commands[4].down);
+  EXPECT_EQ(r.commands[6].argument, "home.png");
+}
+
+TEST(Script, BadLinesAreNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ticks\n", "s:1: ticks needs a count"},
+      {"ticks 3\nticks -1\n", "s:2: ticks needs a count"},
+      {"dance\n", "s:1: unknown command \"dance\""},
+      {"press\n", "s:1: press needs one element path"},
+      {"tap 1\n", "s:1: tap needs stage coordinates"},
+      {"focus away\n", "s:1: focus needs lost or regained"},
+      {"key home down\n", "s:1: key \"home\" is not back, menu or other"},
+      {"state now\n", "s:1: state takes no arguments"},
+  };
+  for (const auto& [text, expected] : cases) {
+    const auto r = parseScript(text, "s");
+    EXPECT_NE(r.error.find(expected), std::string::npos) << r.error;
+    EXPECT_TRUE(r.commands.empty());
+  }
+}

@@ -1,0 +1,72 @@
+// The program's answers to bad input: a clear message naming the fault, exit status 2, nothing lost.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "run_binary.h"
+
+namespace fs = std::filesystem;
+
+TEST(Program, WrongOptionsAndScriptLinesExitWithStatus2) {
+  struct Case {
+    std::string args, script, message;
+  };
+  const Case cases[] = {
+      {"--fast", "", "unknown option \"--fast\""},
+      {"--seed x", "", "--seed: \"x\""},
+      {"", "ticks 5\njump\n", "script.txt:2: unknown command \"jump\""},
+      {"", "click opening\nticks 40\nclick nowhere.button\n", "script.txt:3: no element \"nowhere.button\""},
+      {"--assets /nonexistent", "", "--assets /nonexistent"},
+  };
+  for (const Case& c : cases) {
+    const apptest::Run r = apptest::runQuibblo(c.args, c.script);
+    EXPECT_EQ(r.status, 2) << c.args << c.script;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(Program, HelpVersionAndTheExitEvent) {
+  EXPECT_EQ(apptest::runQuibblo("--help").status, 0);
+  EXPECT_EQ(apptest::runQuibblo("--version").status, 0);
+  const apptest::Run r = apptest::runQuibblo("", "ticks 3\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto last = nlohmann::json::parse(r.trace.back());
+  EXPECT_EQ(last["ev"], "exit");
+  EXPECT_EQ(last["tick"], 3);
+}
+
+// A copy of the assets with one broken character row is refused before anything starts.
+TEST(Program, AMalformedCharacterFileIsRefusedNamingLineAndField) {
+  const fs::path assets = fs::path(testing::TempDir()) / "quibblo-bad-assets";
+  fs::remove_all(assets);
+  fs::create_directories(assets);
+  for (const char* entry : {"art", "sounds", "fonts", "sounds.tsv"})
+    fs::create_symlink(fs::path(QUIBBLO_SOURCE_ASSETS) / entry, assets / entry);
+  std::string text = apptest::readFile(fs::path(QUIBBLO_SOURCE_ASSETS) / "characters.tsv");
+  const auto thirdRow = text.find('\n', text.find('\n', text.find('\n') + 1) + 1) + 1;
+  text.insert(text.find('\t', text.find('\t', thirdRow) + 1), "=");  // into the name of line 4
+  std::ofstream(assets / "characters.tsv") << text;
+  const apptest::Run r = apptest::runQuibblo("--assets " + assets.string(), "ticks 1\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("characters.tsv:4: field \"name\""), std::string::npos) << r.err;
+  EXPECT_TRUE(r.trace.empty()) << "refused before the game started";
+  fs::remove_all(assets);
+}
+
+TEST(Program, StateMasksTheAccountSecrets) {
+  const apptest::Run r = apptest::runQuibblo("--seed 3", "click opening\nticks 40\nstate\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const std::string& line : r.trace) {
+    const auto e = nlohmann::json::parse(line);
+    if (e["ev"] != "state") continue;
+    EXPECT_EQ(e["secretid"], "********");
+    EXPECT_EQ(e["passx"], "********");
+    EXPECT_EQ(e["friendid"].get<std::string>().size(), 7u);
+    EXPECT_EQ(e["c"].size(), 400u);
+    EXPECT_EQ(e["totalpulls"].size(), 6u);
+    return;
+  }
+  ADD_FAILURE() << "no state event";
+}
