@@ -32,13 +32,17 @@ constexpr std::array<std::pair<const char*, Make>, 6> kClipClasses{{
     {"rates_panel", &make<RatesPanel>},
 }};
 
-using Entry = void (GameState::*)();
-constexpr std::array<std::pair<std::string_view, Entry>, 5> kScreenEntries{{
-    {"loaddata", &GameState::enterLoadData},
-    {"home", &GameState::enterHome},
-    {"collection", &GameState::enterCollection},
-    {"options", &GameState::enterOptions},
-    {"soundboard", &GameState::enterSoundboard},
+struct ScreenEntry {
+  std::string_view label;
+  Int mapx;
+  void (GameState::*enter)();
+};
+constexpr std::array<ScreenEntry, 5> kScreenEntries{{
+    {"loaddata", 2, &GameState::enterLoadData},
+    {"home", 3, &GameState::enterHome},
+    {"collection", 4, &GameState::enterCollection},
+    {"options", 5, &GameState::enterOptions},
+    {"soundboard", 6, &GameState::enterSoundboard},
 }};
 
 }  // namespace
@@ -55,8 +59,11 @@ void GameState::registerClipClasses() {
 }
 
 void GameState::enterScreen(std::string_view label) {
-  for (const auto& [name, entry] : kScreenEntries)
-    if (name == label) (this->*entry)();
+  for (const ScreenEntry& screen : kScreenEntries) {
+    if (screen.label != label) continue;
+    if (observer_) observer_->screenEntered(label, screen.mapx);
+    (this->*screen.enter)();
+  }
 }
 
 }  // namespace game

@@ -46,6 +46,7 @@ class GameObserver {
  public:
   virtual ~GameObserver() = default;
   virtual void drawn(const GameState& game) = 0;
+  virtual void screenEntered(std::string_view label, Int mapx) = 0;
 };
 
 // Receives every field by name, for the state trace.
