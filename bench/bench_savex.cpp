@@ -1,5 +1,5 @@
-// The save after every reveal: the whole 588-key record flushed through the storage, next to the
-// same keys written as a JSON file the careful way (temporary file, fsync, rename, fsync of the
+// The save after every reveal: the game's savex of the whole 588-key record into SQLite, next to
+// the same keys written as a JSON file the careful way (temporary file, fsync, rename, fsync of the
 // directory). Each reports the median and the 99th percentile of one save, in microseconds.
 
 #include <benchmark/benchmark.h>
@@ -14,56 +14,15 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "headless_game.h"
 #include "platform/sqlite/sqlite_storage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::string> saveKeys() {
-  const std::pair<const char*, int> groups[] = {{"saveslot1", 0},
-                                                {"firsttime", 0},
-                                                {"accountx", 0},
-                                                {"passx", 0},
-                                                {"friendid", 0},
-                                                {"secretid", 0},
-                                                {"autobattle", 0},
-                                                {"favunit", 0},
-                                                {"xp", 0},
-                                                {"gold", 0},
-                                                {"tutorial", 0},
-                                                {"squad", 0},
-                                                {"chapterselect", 0},
-                                                {"difficultyselect", 0},
-                                                {"questscompleted", 3},
-                                                {"mutemusic", 0},
-                                                {"mutesfx", 0},
-                                                {"mutevoices", 0},
-                                                {"totalpulls", 6},
-                                                {"arenapick", 0},
-                                                {"arenacoins", 0},
-                                                {"arena", 5},
-                                                {"boss", 10},
-                                                {"bosshp", 10},
-                                                {"tower", 5},
-                                                {"unit", 100},
-                                                {"o", 30},
-                                                {"c", 400}};
-  std::vector<std::string> keys;
-  for (const auto& [name, count] : groups) {
-    if (count == 0) keys.emplace_back(name);
-    for (int i = 1; i <= count; ++i) keys.push_back(name + std::to_string(i));
-  }
-  return keys;
-}
-
-bool isText(const std::string& key) {
-  return key == "accountx" || key == "passx" || key == "friendid" || key == "secretid";
-}
 
 class ScratchDir {
  public:
@@ -99,46 +58,34 @@ void reportPercentiles(benchmark::State& state, std::vector<double>& micros) {
   state.counters["max_us"] = micros.back();
 }
 
-// A draw changes one character's count, one rarity's pull count and a setting or two.
-struct Draw {
-  std::string character;
-  std::string rarity;
-};
-
-Draw nextDraw(std::uint32_t& seed) {
-  seed = seed * 1664525u + 1013904223u;
-  return {"c" + std::to_string(seed % 400 + 1), "totalpulls" + std::to_string(seed / 400 % 6 + 1)};
-}
-
-void BM_SqliteFlush(benchmark::State& state) {
+// The game's own save after a draw: every key copied into the record, then the flush.
+void BM_SqliteSavex(benchmark::State& state) {
   ScratchDir dir;
   QuietLog log;
   platform::SqliteStorage storage(dir.path().string(), log);
-  platform::Record& save = storage.open("quibblosave");
-  std::int64_t n = 0;
-  for (const std::string& key : saveKeys()) {
-    if (isText(key)) {
-      save.set(key, "id-" + key + "-0123456789abcdef");
-    } else {
-      save.set(key, ++n);
-    }
-  }
-  save.flush();
+  bench::HeadlessGame g(&storage);
+  g.game.savex();
   std::vector<double> micros;
-  std::uint32_t seed = 7;
   for (auto _ : state) {
-    const Draw draw = nextDraw(seed);
-    save.set(draw.character, std::get<std::int64_t>(save.get(draw.character)) + 1);
-    save.set(draw.rarity, std::get<std::int64_t>(save.get(draw.rarity)) + 1);
-    save.set("mutesfx", static_cast<std::int64_t>(seed % 2 + 1));
+    g.game.drawSummon();
     const auto start = Clock::now();
-    const bool ok = save.flush();
+    g.game.savex();
     const std::chrono::duration<double> took = Clock::now() - start;
-    if (!ok) state.SkipWithError("flush failed");
     state.SetIterationTime(took.count());
     micros.push_back(took.count() * 1e6);
   }
+  if (!storage.persistent()) state.SkipWithError("the database could not be written");
   reportPercentiles(state, micros);
+}
+
+nlohmann::json recordAsJson(const game::GameState& g) {
+  nlohmann::json save = nlohmann::json::object();
+  for (const game::SaveSlot& slot : g.saveSlots()) {
+    if (slot.integer) save[slot.key] = *slot.integer;
+    else if (slot.text) save[slot.key] = *slot.text;
+    else save[slot.key] = nullptr;
+  }
+  return save;
 }
 
 void writeAll(int fd, const std::string& bytes) {
@@ -153,25 +100,12 @@ void BM_JsonFileSave(benchmark::State& state) {
   ScratchDir dir;
   const std::string target = (dir.path() / "save.json").string();
   const std::string temporary = target + ".tmp";
-  nlohmann::json save = nlohmann::json::object();
-  std::int64_t n = 0;
-  for (const std::string& key : saveKeys()) {
-    if (key == "saveslot1") {
-      save[key] = nullptr;
-    } else if (isText(key)) {
-      save[key] = "id-" + key + "-0123456789abcdef";
-    } else {
-      save[key] = ++n;
-    }
-  }
+  bench::HeadlessGame g;
   std::vector<double> micros;
-  std::uint32_t seed = 7;
   for (auto _ : state) {
-    const Draw draw = nextDraw(seed);
-    save[draw.character] = save[draw.character].get<std::int64_t>() + 1;
-    save[draw.rarity] = save[draw.rarity].get<std::int64_t>() + 1;
-    save["mutesfx"] = seed % 2 + 1;
+    g.game.drawSummon();
     const auto start = Clock::now();
+    const nlohmann::json save = recordAsJson(g.game);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) throw std::runtime_error("cannot create " + temporary);
     writeAll(fd, save.dump());
@@ -188,7 +122,7 @@ void BM_JsonFileSave(benchmark::State& state) {
   reportPercentiles(state, micros);
 }
 
-BENCHMARK(BM_SqliteFlush)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteSavex)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonFileSave)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -30,9 +30,10 @@ inline const app::Assets& shippedAssets() {
 
 // A game that has passed the opening and stands on home.
 struct HeadlessGame {
-  HeadlessGame()
+  explicit HeadlessGame(platform::Storage* store = nullptr)
       : stage(shippedAssets().manifest),
-        game(stage, platform::Services{audio, storage, ads, device, random, log}, shippedAssets().content) {
+        game(stage, platform::Services{audio, store ? *store : storage, ads, device, random, log},
+             shippedAssets().content) {
     game.registerClipClasses();
     stage.start();
     stage.run([this] { game.enterBoot(); });
