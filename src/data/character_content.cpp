@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "data/tsv.h"
+
 namespace data {
 
 namespace {
@@ -39,20 +41,6 @@ std::string printable(char c) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "0x%02X", byte);
   return hex;
-}
-
-std::vector<std::string_view> splitTabs(std::string_view line) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  for (;;) {
-    const auto tab = line.find('\t', start);
-    if (tab == std::string_view::npos) {
-      out.push_back(line.substr(start));
-      return out;
-    }
-    out.push_back(line.substr(start, tab - start));
-    start = tab + 1;
-  }
 }
 
 // Returns the fault of one text column, or an empty string. `column` is the position of the
@@ -107,16 +95,9 @@ ContentResult parseCharacterContent(std::string_view text, std::string_view file
 
   std::map<int, int> idLines;
   std::map<std::string, int, std::less<>> nameLines;
-  std::size_t pos = 0;
-  // An empty text still has a (wrong) header line; otherwise a final newline ends the last line
-  // instead of starting an empty one.
-  while (lineNo == 0 || pos < text.size()) {
-    auto end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  TsvLines lines(text);
+  for (std::string_view line; lines.next(line);) {
+    lineNo = lines.lineNumber();
 
     if (lineNo == 1) {
       if (line != kHeader) return fail("the header must be \"id<TAB>name<TAB>quote<TAB>credit\"");

@@ -4,20 +4,11 @@
 #include <set>
 #include <sstream>
 
+#include "data/tsv.h"
+
 namespace game {
 
 namespace {
-
-std::vector<std::string_view> splitTabs(std::string_view line) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  for (;;) {
-    const auto tab = line.find('\t', start);
-    out.push_back(line.substr(start, tab == std::string_view::npos ? line.npos : tab - start));
-    if (tab == std::string_view::npos) return out;
-    start = tab + 1;
-  }
-}
 
 bool plainName(std::string_view s) {
   if (s.empty()) return false;
@@ -37,20 +28,15 @@ SoundListResult parseSoundList(std::string_view text, std::string_view fileName)
     result.error = std::string(fileName) + ":" + std::to_string(lineNo) + ": " + what;
     return result;
   };
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    auto end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  data::TsvLines lines(text);
+  for (std::string_view line; lines.next(line);) {
+    lineNo = lines.lineNumber();
     if (lineNo == 1) {
       if (line != "id\tasset\tkind\tperson") return fail("the header must be \"id<TAB>asset<TAB>kind<TAB>person\"");
       continue;
     }
     if (line.empty()) continue;
-    const auto cols = splitTabs(line);
+    const auto cols = data::splitTabs(line);
     if (cols.size() != 4) return fail("expected 4 columns, found " + std::to_string(cols.size()));
     SoundEntry e;
     e.id = cols[0];
