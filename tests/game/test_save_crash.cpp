@@ -1,4 +1,5 @@
-// A process killed at any moment of a flush leaves a sound database holding a whole record.
+// The game drawing and saving in a loop, killed at any moment: the database it leaves is sound and
+// holds one whole record.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,8 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "harness.h"
 #include "platform/sqlite/sqlite_storage.h"
-#include "sqlite/sqlite_test_support.h"
 
 namespace {
 
@@ -27,40 +28,28 @@ class SilentLog final : public platform::Log {
   void warn(std::string_view) override {}
 };
 
-std::int64_t counter(const platform::Record& record, const std::string& key) {
-  const Value value = record.get(key);
-  const auto* number = std::get_if<std::int64_t>(&value);
-  return number == nullptr ? 0 : *number;
-}
-
-// Draws and saves until killed, as the game does after every reveal.
+// Draws and saves until killed: every reveal ends with the game's save of the whole record.
 [[noreturn]] void drawForever(const std::string& dataDir, unsigned seed) {
   SilentLog log;
   platform::SqliteStorage storage(dataDir, log);
-  platform::Record& save = storage.open("quibblosave");
-  std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> slot(1, 400);
-  std::uniform_int_distribution<int> rarity(1, 6);
-  const std::vector<std::string> keys = quibblo_test::saveKeys();
+  gametest::Game g(&storage);
+  g.random.seeded = platform::SeededRandom(seed);
+  g.toHome();
+  g.press("gachabt");
   for (;;) {
-    const std::string c = "c" + std::to_string(slot(rng));
-    const std::string pulls = "totalpulls" + std::to_string(rarity(rng));
-    const std::int64_t newCount = counter(save, c) + 1;
-    const std::int64_t newPulls = counter(save, pulls) + 1;
-    std::int64_t fixed = 0;
-    for (const std::string& key : keys) {
-      if (key == "saveslot1") {
-        save.set(key, std::monostate{});
-      } else if (key == "accountx" || key == "passx") {
-        save.set(key, "text of " + key);
-      } else if (key.rfind("totalpulls", 0) == 0 || (key[0] == 'c' && std::isdigit(key[1]))) {
-        save.set(key, key == c ? newCount : key == pulls ? newPulls : counter(save, key));
-      } else {
-        save.set(key, ++fixed);
-      }
-    }
-    if (!save.flush()) _exit(3);
+    while (g.game.gachapart != 4) g.stage.tick();
+    if (!storage.persistent()) _exit(3);
+    g.audio.clear();
+    g.press("gachabt");
   }
+}
+
+std::vector<std::string> saveKeys() {
+  platform::MemoryStorage memory;
+  gametest::Game g(&memory);
+  std::vector<std::string> keys;
+  for (const game::SaveSlot& slot : g.game.saveSlots()) keys.push_back(slot.key);
+  return keys;
 }
 
 struct Stored {
@@ -115,12 +104,13 @@ std::int64_t sumOf(const std::map<std::string, Value>& keys, const std::string& 
   return sum;
 }
 
-TEST(SqliteCrash, KillingTheWriterMidFlushNeverLeavesAHalfRecord) {
+TEST(SaveCrash, KillingTheGameMidSaveNeverLeavesAHalfRecord) {
   constexpr int kKills = 100;
-  quibblo_test::TempDir dir;
-  const std::string dataDir = dir / "data";
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "quibblo-crash-test";
+  std::filesystem::remove_all(dir);
+  const std::string dataDir = (dir / "data").string();
   const std::string dbPath = dataDir + "/quibblo.sqlite";
-  const std::vector<std::string> keys = quibblo_test::saveKeys();
+  const std::vector<std::string> keys = saveKeys();
   std::mt19937 rng(20261223);
   std::uniform_int_distribution<int> delayMs(1, 30);
   std::int64_t lastPulls = 0;
@@ -159,6 +149,7 @@ TEST(SqliteCrash, KillingTheWriterMidFlushNeverLeavesAHalfRecord) {
     EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
         << "the database was judged damaged: " << entry.path();
   }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
