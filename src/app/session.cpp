@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "app/run_log.h"
 #include "app/trace.h"
@@ -210,7 +211,11 @@ int Session::run(const std::vector<Command>& script, const std::string& scriptNa
   }
   // With a window, time is real: a script's ticks wait for the loop to run them.
   std::uint64_t waitUntilTick = 0;
+  bool firstFrame = true;
   while (s.display->iterate(s.stage)) {
+    // The sounds decode in the background from the boot on; once the first frame is up, wait for
+    // the rest so that a missing or broken sound file is reported at start.
+    if (std::exchange(firstFrame, false) && s.sdlAudio) s.sdlAudio->finishLoading();
     while (next < script.size() && s.stage.tickCount() >= waitUntilTick && !s.exitRequested()) {
       const Command& c = script[next++];
       if (c.kind == Command::Kind::Quit) return finish(0);
