@@ -213,9 +213,6 @@ int Session::run(const std::vector<Command>& script, const std::string& scriptNa
   std::uint64_t waitUntilTick = 0;
   bool firstFrame = true;
   while (s.display->iterate(s.stage)) {
-    // The sounds decode in the background from the boot on; once the first frame is up, wait for
-    // the rest so that a missing or broken sound file is reported at start.
-    if (std::exchange(firstFrame, false) && s.sdlAudio) s.sdlAudio->finishLoading();
     while (next < script.size() && s.stage.tickCount() >= waitUntilTick && !s.exitRequested()) {
       const Command& c = script[next++];
       if (c.kind == Command::Kind::Quit) return finish(0);
@@ -229,6 +226,9 @@ int Session::run(const std::vector<Command>& script, const std::string& scriptNa
       }
     }
     if (!script.empty() && next >= script.size() && s.stage.tickCount() >= waitUntilTick) return finish(0);
+    // The sounds decode in the background from the boot on; once the first frame is up, wait for
+    // the rest so that a missing or broken sound file is reported at start.
+    if (std::exchange(firstFrame, false) && s.sdlAudio) s.sdlAudio->finishLoading();
     s.display->waitForNext();
   }
   return finish(s.exitCode());
