@@ -15,7 +15,6 @@ namespace app {
 class Trace {
  public:
   Trace(std::ostream* out, std::function<std::uint64_t()> clock) : out_(out), clock_(std::move(clock)) {}
-  bool enabled() const { return out_ != nullptr; }
 
   void screen(std::string_view label, game::Int mapx);
   void sound(const platform::SoundOp& op);

@@ -136,8 +136,6 @@ class GameState {
 
   // Placed elements of the current screen, by instance path; null when not on this screen.
   stage::Clip* clip(std::string_view path) const { return stage_.find(path); }
-  stage::Stage& stage() { return stage_; }
-  platform::Services& services() { return sv_; }
 
   // Screen flow.
   Int mapx = 1;

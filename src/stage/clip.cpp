@@ -154,16 +154,6 @@ void Clip::off(EventType type, Handler h) {
   }
 }
 
-const std::vector<Handler>& Clip::handlers(EventType type) const {
-  static const std::vector<Handler> none;
-  switch (type) {
-    case EventType::Press: return press_;
-    case EventType::Release: return release_;
-    case EventType::Click: return click_;
-    default: return none;
-  }
-}
-
 void Clip::insertChild(std::unique_ptr<Clip> child) {
   child->parent_ = this;
   auto at = std::upper_bound(children_.begin(), children_.end(), child->depth_,

@@ -69,12 +69,9 @@ class Clip {
   void setMouseChildren(bool v) { mouseChildren_ = v; }
   void on(EventType type, Handler h);   // press, release or click; binding twice changes nothing
   void off(EventType type, Handler h);
-  const std::vector<Handler>& handlers(EventType type) const;
 
   ClipBehaviour* behaviour() const { return behaviour_.get(); }
-  void setBehaviour(std::unique_ptr<ClipBehaviour> b) { behaviour_ = std::move(b); }
 
-  std::uint64_t movedAtTick() const { return movedAtTick_; }
 
   // Advances one frame; after the last frame comes frame 1. Used by the stage's tick.
   void advance();

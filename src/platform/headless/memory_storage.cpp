@@ -15,7 +15,6 @@ void MemoryRecord::set(std::string_view key, Value value) {
 
 bool MemoryRecord::flush() {
   ++flushCount_;
-  if (flushFails_) return false;
   flushed_ = values_;
   return true;
 }

@@ -25,12 +25,10 @@ class MemoryRecord final : public Record {
   // What the last flush wrote, as a disk would hold it.
   const KeyValues& flushed() const { return flushed_; }
   int flushCount() const { return flushCount_; }
-  void setFlushFails(bool fails) { flushFails_ = fails; }
 
  private:
   KeyValues values_, flushed_;
   int flushCount_ = 0;
-  bool flushFails_ = false;
 };
 
 class MemoryStorage final : public Storage {
