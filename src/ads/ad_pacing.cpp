@@ -10,7 +10,6 @@
 namespace game {
 
 namespace {
-constexpr Int kFirstInterstitial = 40;
 constexpr Int kBetweenInterstitials = 29;
 constexpr Int kOverlayTicks = 120;
 constexpr Int kOverlayDownBelow = 5;
@@ -25,7 +24,6 @@ void GameState::setUpAds() {
   }
   if (app == 2) sv_.ads.onFailure([this] { stage_.run([this] { onFailedReceiveAd(); }); });
   if (app == 2) sv_.ads.setBannerVisible(false);
-  showad = kFirstInterstitial;
 }
 
 void GameState::hideBanner() {
