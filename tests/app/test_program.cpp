@@ -39,7 +39,7 @@ TEST(Program, HelpVersionAndTheExitEvent) {
 
 // A copy of the assets with one broken character row is refused before anything starts.
 TEST(Program, AMalformedCharacterFileIsRefusedNamingLineAndField) {
-  const fs::path assets = fs::path(testing::TempDir()) / "quibblo-bad-assets";
+  const fs::path assets = fs::path(testing::TempDir()) / ("quibblo-bad-assets-" + std::to_string(::getpid()));
   fs::remove_all(assets);
   fs::create_directories(assets);
   for (const char* entry : {"art", "sounds", "fonts", "sounds.tsv"})

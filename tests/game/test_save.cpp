@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 
@@ -124,7 +126,7 @@ TEST(Save, DamagedKeysKeepTheirNewAccountValuesAndTheRestLoads) {
 }
 
 TEST(Save, ARealDatabaseCarriesTheAccountAcrossRuns) {
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "quibblo-save-test";
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("quibblo-save-test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   gametest::RecordingLog storageLog;
   std::string secret;

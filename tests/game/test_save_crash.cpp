@@ -106,7 +106,7 @@ std::int64_t sumOf(const std::map<std::string, Value>& keys, const std::string& 
 
 TEST(SaveCrash, KillingTheGameMidSaveNeverLeavesAHalfRecord) {
   constexpr int kKills = 100;
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "quibblo-crash-test";
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("quibblo-crash-test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::string dataDir = (dir / "data").string();
   const std::string dbPath = dataDir + "/quibblo.sqlite";
