@@ -1,0 +1,153 @@
+// One frame on home at 720x1280 with the shipped art: a tick of the game, then the picture painted.
+// Each reports the median and the 99th percentile of one frame (p50_ms, p99_ms; the tick in us);
+// the budget of a frame at 24 a second is 41.7 ms.
+//   HomeTick:        the tick alone
+//   HomeFrame/soft:  tick + SDL's software renderer, as screenshots draw (one pixel per unit)
+//   HomeFrame/window: tick + the renderer SDL picks for a hidden 720x1280 window, waited for and
+//                    presented (the label names the video driver and renderer); skipped
+//                    when no video driver can open one (set SDL_VIDEODRIVER, or run under an X server)
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "headless_game.h"
+#include "platform/sdl/error.h"
+#include "platform/sdl/painter.h"
+#include "platform/sdl/screenshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string fontPath() { return std::string(QUIBBLO_SOURCE_ASSETS) + "/fonts/Comfortaa-Regular.ttf"; }
+
+// A game on home once the closing transition of the opening has played out.
+std::unique_ptr<bench::HeadlessGame> homeGame() {
+  auto g = std::make_unique<bench::HeadlessGame>();
+  for (int i = 0; i < 48; ++i) g->stage.tick();
+  return g;
+}
+
+// Counters p50_<unit>, p99_<unit>, max_<unit> of the times, given in milliseconds.
+void reportPercentiles(benchmark::State& state, std::vector<double>& ms, bool micro) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  const double scale = micro ? 1000 : 1;
+  const std::string unit = micro ? "_us" : "_ms";
+  auto at = [&](double q) { return scale * ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))]; };
+  state.counters["p50" + unit] = at(0.50);
+  state.counters["p99" + unit] = at(0.99);
+  state.counters["max" + unit] = scale * ms.back();
+}
+
+// Times `frame` once per iteration.
+template <class Frame>
+void timeFrames(benchmark::State& state, Frame&& frame, bool micro = false) {
+  std::vector<double> ms;
+  ms.reserve(std::size_t(state.max_iterations));
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    frame();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  reportPercentiles(state, ms, micro);
+}
+
+void BM_HomeTick(benchmark::State& state) {
+  auto g = homeGame();
+  timeFrames(state, [&] { g->stage.tick(); }, true);
+}
+BENCHMARK(BM_HomeTick)->Name("HomeTick")->Iterations(20000);
+
+void BM_HomeFrameSoftware(benchmark::State& state) {
+  auto g = homeGame();
+  std::unique_ptr<sdl::Screenshotter> shots;
+  try {
+    shots = std::make_unique<sdl::Screenshotter>(bench::shippedAssets().manifest, fontPath());
+  } catch (const sdl::SdlError& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  timeFrames(state, [&] {
+    g->stage.tick();
+    benchmark::DoNotOptimize(shots->render(g->stage).pixels);
+  });
+}
+BENCHMARK(BM_HomeFrameSoftware)->Name("HomeFrame/soft")->Iterations(500)->Unit(benchmark::kMillisecond);
+
+// A hidden window at the stage's size with the renderer SDL picks first (GPU where there is one).
+class HiddenWindow {
+ public:
+  bool open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("no video driver: ") + SDL_GetError();
+      return false;
+    }
+    started_ = true;
+    window_ = SDL_CreateWindow("bench_frame", 0, 0, 720, 1280, SDL_WINDOW_HIDDEN);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+      error = std::string("no renderer for a hidden window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer_, &info);
+    name_ = std::string(SDL_GetCurrentVideoDriver()) + "/" + info.name;
+    return true;
+  }
+  ~HiddenWindow() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  SDL_Renderer* renderer() const { return renderer_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  bool started_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::string name_;
+};
+
+void BM_HomeFrameWindow(benchmark::State& state) {
+  auto g = homeGame();
+  HiddenWindow window;
+  std::string error;
+  if (!window.open(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::unique_ptr<sdl::StagePainter> painter;
+  try {
+    painter = std::make_unique<sdl::StagePainter>(window.renderer(), bench::shippedAssets().manifest,
+                                                  fontPath(), 1.0);
+  } catch (const sdl::SdlError& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  state.SetLabel(window.name());
+  timeFrames(state, [&] {
+    g->stage.tick();
+    SDL_SetRenderDrawColor(window.renderer(), 0, 0, 0, 255);
+    SDL_RenderClear(window.renderer());
+    painter->paint(g->stage, {0, 0, 720, 1280});
+    // GPU drivers queue the drawing; reading a pixel back waits until it is done.
+    Uint32 pixel = 0;
+    const SDL_Rect one{360, 1000, 1, 1};
+    SDL_RenderReadPixels(window.renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    benchmark::DoNotOptimize(pixel);
+    SDL_RenderPresent(window.renderer());
+  });
+}
+BENCHMARK(BM_HomeFrameWindow)->Name("HomeFrame/window")->Iterations(500)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
