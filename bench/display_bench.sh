@@ -64,12 +64,13 @@ cpu_share() {
 
 # Tick rate and idle CPU, in one run: the two screenshots on home are 1440 ticks apart, and the
 # times their files were written bracket those ticks (each costs the same to render and encode;
-# the first screenshot of a run also rasterises the art, so a warm-up one goes a tick before).
+# the first screenshot of a run also rasterises the art, so a warm-up one goes before, and the ticks
+# are given a second to settle on their schedule again after that stall).
 cat >"$tmp/rate.txt" <<EOF
 click opening
 ticks 48
 screenshot $tmp/warm.png
-ticks 1
+ticks 24
 state
 screenshot $tmp/start.png
 ticks 1440
