@@ -30,7 +30,7 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 tmp=$(mktemp -d)
 game_pid=""
 cleanup() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
+  if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; fi
   rm -rf "$tmp"
 }
 trap cleanup EXIT
