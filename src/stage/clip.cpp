@@ -83,6 +83,7 @@ void Clip::advance() {
 
 void Clip::arriveAt(int frame) {
   frame_ = frame;
+  stage_.touch();
   std::vector<Clip*> created;
   syncChildren(frame, created);
   stage_.finishCreation(created);
@@ -132,8 +133,22 @@ void Clip::addFrameScript(int frame, Handler handler) {
 }
 
 void Clip::setPosition(double x, double y) {
+  if (transform_.x == x && transform_.y == y) return;
   transform_.x = x;
   transform_.y = y;
+  stage_.touch();
+}
+
+void Clip::setVisible(bool v) {
+  if (visible_ == v) return;
+  visible_ = v;
+  stage_.touch();
+}
+
+void Clip::setText(std::string text) {
+  if (text_ == text) return;
+  text_ = std::move(text);
+  stage_.touch();
 }
 
 void Clip::on(EventType type, Handler h) {

@@ -56,11 +56,11 @@ class Clip {
 
   // Display.
   bool visible() const { return visible_; }
-  void setVisible(bool v) { visible_ = v; }
+  void setVisible(bool v);
   const Transform& transform() const { return transform_; }
   void setPosition(double x, double y);
   const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
+  void setText(std::string text);
 
   // Input.
   bool mouseEnabled() const { return mouseEnabled_; }

@@ -274,6 +274,7 @@ void Stage::raiseToTop(Clip& clip) {
   Clip* parent = clip.parent_;
   if (!parent) return;
   clip.depth_ = raiseDepth();
+  touch();
   auto& kids = parent->children_;
   kids.erase(std::find(kids.begin(), kids.end(), &clip));
   kids.push_back(&clip);

@@ -69,6 +69,8 @@ class Stage {
   Rect worldBounds(const Clip& clip) const;  // bounds of the visible art, in stage coordinates
 
   std::uint64_t tickCount() const { return tickCount_; }
+  // Changes whenever what the display shows may have changed, so a renderer can skip redraws.
+  std::uint64_t displayVersion() const { return displayVersion_; }
 
  private:
   friend class Clip;
@@ -84,6 +86,7 @@ class Stage {
   };
 
   std::uint64_t nextId() { return ++lastId_; }
+  void touch() { ++displayVersion_; }
   std::unique_ptr<Clip> create(const Symbol* symbol, const Element* element, int depth,
                                std::vector<Clip*>& created);
   void finishCreation(const std::vector<Clip*>& created);
@@ -101,6 +104,7 @@ class Stage {
   std::unique_ptr<Clip> root_;
   std::uint64_t lastId_ = 0;
   std::uint64_t tickCount_ = 0;
+  std::uint64_t displayVersion_ = 0;
   int raised_ = 0;
   int routineDepth_ = 0;
   int busy_ = 0;  // inside any entry point; discarded clips are freed when it drops to 0

@@ -188,3 +188,30 @@ TEST(Timeline, TickHandlersRunBeforeClipsAdvanceAndBindOnce) {
   f.stage.tick();
   EXPECT_EQ(log.size(), 2u);
 }
+
+TEST(Timeline, TheDisplayVersionChangesOnlyWithWhatIsShown) {
+  Fixture f(kTimeline);
+  f.stage.start();
+  stage::Clip* anim = f.stage.find("anim");
+  anim->stop();
+  f.stage.find("gone")->stop();
+  auto v = f.stage.displayVersion();
+  const auto changes = [&] {
+    const auto now = f.stage.displayVersion();
+    const bool changed = now != v;
+    v = now;
+    return changed;
+  };
+  anim->setVisible(true);
+  anim->setText("");
+  anim->setPosition(anim->transform().x, anim->transform().y);
+  anim->gotoAndStop(1);
+  f.stage.tick();
+  EXPECT_FALSE(changes()) << "setting what is already there, and a tick with nothing playing";
+  anim->setVisible(false);
+  EXPECT_TRUE(changes());
+  anim->gotoAndStop(2);
+  EXPECT_TRUE(changes());
+  f.stage.raiseToTop(*anim);
+  EXPECT_TRUE(changes());
+}

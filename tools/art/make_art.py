@@ -338,11 +338,13 @@ def build_home(art):
     x, y = SUMMON[0], SUMMON[1]
     left = x - SUMMON[2] / 2 - 46
     right = x + SUMMON[2] / 2 + 46
+    # Two nudges towards the button, then the arrows rest, so an idle screen does not redraw.
     art.symbol("arrows", [
         image(arrow, -30, -30, 60, 60, keys=[key(1, x=left, y=y, scaleX=-1, scaleY=1), key(6, x=left + 16),
-                                             key(12, x=left + 2)]),
-        image(arrow, -30, -30, 60, 60, keys=[key(1, x=right, y=y), key(6, x=right - 16), key(12, x=right - 2)])],
-        frames=12)
+                                             key(12, x=left + 2), key(18, x=left + 16), key(24, x=left)]),
+        image(arrow, -30, -30, 60, 60, keys=[key(1, x=right, y=y), key(6, x=right - 16), key(12, x=right - 2),
+                                             key(18, x=right - 16), key(24, x=right)])],
+        frames=24, stops=[24])
     art.symbol("home_bg", bgs + [clip("arrows", "arrows")], frames=6, stops="all")
     art.symbol("home_glow", [image(pic.home_glow(art, r, PALETTE[r]), 0, 0, W, H, span=(r, r))
                              for r in RARITIES], frames=6, stops="all")
@@ -430,9 +432,11 @@ def build_reveal_clip(art):
 def build_summon_button(art):
     _, _, w, h = SUMMON
     glow = pic.halo(art, "summon_glow", "#fff0a0", 260)
-    pulse = [image(glow, -260, -150, 520, 300, keys=[key(1, scale=0.9, alpha=0.6), key(12, scale=1.05, alpha=1),
-                                                      key(24, scale=0.9, alpha=0.6)])]
-    art.symbol("summon_pulse", pulse, frames=24)
+    # Three pulses each time the button gets ready, then it rests and the screen can stand still.
+    beats = [key(f, scale=0.9, alpha=0.6) if f % 24 == 1 or f == 72 else key(f, scale=1.05, alpha=1)
+             for f in (1, 12, 25, 36, 49, 60, 72)]
+    pulse = [image(glow, -260, -150, 520, 300, keys=beats)]
+    art.symbol("summon_pulse", pulse, frames=72, stops=[72])
     ready = [clip(None, "summon_pulse", (1, 1)),
              plate_image(art, "plate_summon", w, h, BUTTON_GOLD, radius=58, span=(1, 1)),
              icon_image(art, "egg", PALETTE[5]["main"], 76, -w / 2 + 56, 0, span=(1, 1))]

@@ -212,12 +212,14 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
   }
   if (owed_ >= frequency_) owed_ %= frequency_;  // after a stall: skip the ticks that were missed
 
-  if (focused_ && (ticks > 0 || dirty_)) {
+  // A screen that stands still is not drawn again: an idle home costs next to nothing.
+  if (focused_ && (dirty_ || stage.displayVersion() != drawnVersion_)) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     painter_->paint(stage, letterbox_.viewport);
     SDL_RenderPresent(renderer_);
     dirty_ = false;
+    drawnVersion_ = stage.displayVersion();
   }
   return true;
 }

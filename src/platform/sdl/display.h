@@ -74,7 +74,8 @@ class SdlDisplay : public platform::Device {
   bool quit_ = false;
   bool exitRequested_ = false;
   int exitCode_ = 0;
-  bool dirty_ = true;  // something changed since the last draw
+  bool dirty_ = true;  // the window needs drawing again (shown, resized, exposed)
+  std::uint64_t drawnVersion_ = 0;  // the stage's display version last drawn
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;  // the one finger followed while it is down
   // Time owed to the ticks, in performance-counter units times the frame rate, so that a period is
