@@ -188,6 +188,29 @@ void StagePainter::drawLeaf(const stage::Stage& stage, const stage::Clip& clip, 
 
 void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local,
                         SDL_Color color, const Frame& f) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // Most art is neither rotated nor sheared: the renderers' rectangle blits are far faster than
+  // triangles, above all in the software renderer.
+  if (m.b == 0 && m.c == 0) {
+    const stage::Point a = m.apply({local.x, local.y});
+    const stage::Point b = m.apply({local.x + local.w, local.y + local.h});
+    const SDL_FRect dst{float(f.x + std::min(a.x, b.x) * f.sx), float(f.y + std::min(a.y, b.y) * f.sy),
+                        float(std::abs(b.x - a.x) * f.sx), float(std::abs(b.y - a.y) * f.sy)};
+    if (!texture) {
+      SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+      SDL_RenderFillRectF(renderer_, &dst);
+      return;
+    }
+    const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    return;
+  }
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
   const stage::Point corners[4] = {{local.x, local.y},
                                    {local.x + local.w, local.y},
                                    {local.x + local.w, local.y + local.h},
@@ -199,7 +222,6 @@ void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stag
     v[i] = {{float(f.x + p.x * f.sx), float(f.y + p.y * f.sy)}, color, uv[i]};
   }
   static const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
 }
 
