@@ -174,7 +174,8 @@ def build_rarity_displays(art):
         if r == 6:
             els.append(stars_image(art, 2, 12, WHITE, -200, 0, span=(6, 6)))
             els.append(stars_image(art, 2, 12, WHITE, 200, 0, span=(6, 6)))
-    els += shadowed_text("namex", "namexx", -205, -27, 410, 54, 38, WHITE, INK, "Quibblo", dy=3)
+    # Narrower than the plate, so that long names shrink clear of the six-star plate's stars.
+    els += shadowed_text("namex", "namexx", -180, -27, 360, 54, 38, WHITE, INK, "Quibblo", dy=3)
     art.symbol("name_plate", els, frames=6, stops="all")
 
     lvl = plate_image(art, "levelplate", 240, 52, dict(top=WHITE, bottom="#ffe9f2", edge=PINK_DARK))
