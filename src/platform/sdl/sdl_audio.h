@@ -34,6 +34,8 @@ void scaleSamples(std::int16_t* samples, std::size_t count, float gain);
 std::vector<std::int16_t> convert(std::vector<std::int16_t> in, int channels, int rate,
                                   int toChannels, int toRate);
 
+class VorbisSetups;  // the decoded headers shared by files encoded alike
+
 // Runs jobs on a few threads; the threads start with the first job and end in wait().
 class JobPool {
  public:
@@ -117,7 +119,8 @@ class SdlAudio final : public platform::Audio {
   std::vector<std::unique_ptr<MixerChannel>> channels_;
   std::uint64_t starts_ = 0;
   std::uint64_t endedHandles_ = 0;
-  detail::JobPool decoders_;
+  std::unique_ptr<detail::VorbisSetups> setups_;
+  detail::JobPool decoders_;  // after setups_: its destruction waits for the decoders using them
   bool decoding_ = false;
 };
 
