@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/vorbis_decoder.h"
 
 namespace {
 

@@ -6,20 +6,17 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/sdl/job_pool.h"
+#include "platform/sdl/vorbis_decoder.h"
 
 namespace sdl {
 
@@ -28,32 +25,6 @@ namespace detail {
 // Multiplies 16-bit samples by `gain`, saturating at the sample range so that loud clips clip
 // instead of wrapping around.
 void scaleSamples(std::int16_t* samples, std::size_t count, float gain);
-
-// Interleaved 16-bit PCM of `channels` at `rate` mixed to `toChannels` (averaged down to mono,
-// otherwise channels copied across) and resampled linearly to `toRate`.
-std::vector<std::int16_t> convert(std::vector<std::int16_t> in, int channels, int rate,
-                                  int toChannels, int toRate);
-
-class VorbisSetups;  // the decoded headers shared by files encoded alike
-
-// Runs jobs on a few threads; the threads start with the first job and end in wait().
-class JobPool {
- public:
-  ~JobPool();
-  void submit(std::function<void()> job);
-  void wait();  // returns once every submitted job has run
-
- private:
-  void work();
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::deque<std::function<void()>> jobs_;
-  std::size_t unfinished_ = 0;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
-};
 
 }  // namespace detail
 

@@ -1,0 +1,33 @@
+#pragma once
+// A small pool of worker threads for jobs that run in the background until someone waits for them.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sdl::detail {
+
+// Runs jobs on a few threads; the threads start with the first job and end in wait().
+class JobPool {
+ public:
+  ~JobPool();
+  void submit(std::function<void()> job);
+  void wait();  // returns once every submitted job has run
+
+ private:
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<std::function<void()>> jobs_;
+  std::size_t unfinished_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace sdl::detail
