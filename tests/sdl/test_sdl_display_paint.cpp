@@ -129,7 +129,8 @@ TEST_F(Paint, LetterboxMarginsStayEmptyAndTheStageIsScaled) {
 TEST(PaintErrors, ABadImageFileIsNamed) {
   sdltest::TempDir dir;
   dir.write("broken.svg", "this is not a picture");
-  for (const char* file : {"absent.svg", "broken.svg"}) {
+  dir.write("unsized.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)");
+  for (const char* file : {"absent.svg", "broken.svg", "unsized.svg"}) {
     const std::string json = std::string(R"({"main": "m", "symbols": {"m": {"elements": [
         {"image": {"file": ")") +
                              file + R"(", "w": 10, "h": 10}}]}}})";

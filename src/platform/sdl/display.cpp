@@ -212,6 +212,7 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
   }
   if (owed_ >= frequency_) owed_ %= frequency_;  // after a stall: skip the ticks that were missed
 
+  const bool firstFrameUp = drawnOnce_;
   // A screen that stands still is not drawn again: an idle home costs next to nothing.
   if (focused_ && (dirty_ || stage.displayVersion() != drawnVersion_)) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -220,7 +221,10 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
     SDL_RenderPresent(renderer_);
     dirty_ = false;
     drawnVersion_ = stage.displayVersion();
+    drawnOnce_ = true;
   }
+  // The rest of the art is prepared a little at a time once the first frame is up.
+  if (!artReady_ && firstFrameUp) artReady_ = painter_->prepareSome(kPrepareBudgetMs);
   return true;
 }
 

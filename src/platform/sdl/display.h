@@ -23,8 +23,9 @@ namespace sdl {
 class SdlDisplay : public platform::Device {
  public:
   // Opens the window (full screen on the desktop, or a portrait window that fits the desktop when
-  // `windowed`) and rasterises the manifest's art for it. Throws SdlError when there is no video
-  // device or an image or the font cannot be read.
+  // `windowed`) and reads the manifest's art for it; the art is rasterised while the first frames
+  // play (see StagePainter). Throws SdlError when there is no video device or an image file or the
+  // font cannot be read.
   SdlDisplay(const stage::Manifest& manifest, const std::string& fontPath, bool windowed);
   ~SdlDisplay() override;
   SdlDisplay(const SdlDisplay&) = delete;
@@ -37,8 +38,9 @@ class SdlDisplay : public platform::Device {
   void exit(int code) override;
 
   // One iteration: pending events into the stage, the ticks that are due (a few at most after a
-  // stall), then one draw if anything changed. False once the program should end: the window was
-  // closed or exit was requested.
+  // stall), one draw if anything changed, then, once the first frame is up, a few milliseconds of
+  // preparing the art not drawn yet. False once the program should end: the window was closed or
+  // exit was requested. Throws SdlError naming an image file that cannot be rasterised.
   bool iterate(stage::Stage& stage);
   // Sleeps until the next tick is due or an event arrives; with no ticks running (frame rate 0 or
   // focus lost) it waits for an event alone.
@@ -53,6 +55,7 @@ class SdlDisplay : public platform::Device {
 
  private:
   static constexpr int kMaxTicksPerIteration = 4;
+  static constexpr double kPrepareBudgetMs = 4;  // per iteration, well inside a tick
 
   void handle(const SDL_Event& e, stage::Stage& stage);
   void setFocus(bool focused, stage::Stage& stage);
@@ -75,6 +78,8 @@ class SdlDisplay : public platform::Device {
   bool exitRequested_ = false;
   int exitCode_ = 0;
   bool dirty_ = true;  // the window needs drawing again (shown, resized, exposed)
+  bool drawnOnce_ = false;
+  bool artReady_ = false;  // all of the manifest's art is prepared
   std::uint64_t drawnVersion_ = 0;  // the stage's display version last drawn
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;  // the one finger followed while it is down

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
+#include <thread>
 
 #include "platform/sdl/error.h"
 #include "platform/sdl/shape_svg.h"
@@ -29,6 +31,12 @@ std::string joinPath(const std::string& folder, const std::string& file) {
   return folder.back() == '/' ? folder + file : folder + "/" + file;
 }
 
+// The sounds decode on their own threads meanwhile; a few threads finish the art well within the
+// opening.
+unsigned rasterThreads() {
+  return std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
+}
+
 Uint8 toByte(double v) {
   return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
@@ -38,15 +46,18 @@ Uint8 toByte(double v) {
 StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manifest,
                            const std::string& fontPath, double scale)
     : renderer_(renderer), scale_(scale) {
-  try {
-    for (const auto& [name, symbol] : manifest.symbols())
-      for (const stage::Element& e : symbol->elements)
-        if (!e.symbol) art(e.primitive, manifest.folder());
-    text_ = std::make_unique<TextCache>(renderer, fontPath, scale);
-  } catch (...) {
-    for (auto& [key, t] : art_) SDL_DestroyTexture(t);
-    throw;
-  }
+  std::vector<RasterJob> jobs;
+  for (const auto& [name, symbol] : manifest.symbols())
+    for (const stage::Element& e : symbol->elements) {
+      const stage::Primitive& p = e.primitive;
+      if (e.symbol || !hasArt(p) || p.box.w <= 0 || p.box.h <= 0) continue;
+      const ArtKey key = keyOf(p, manifest.folder());
+      if (!jobs_.try_emplace(key, jobs.size()).second) continue;
+      jobs.push_back(jobOf(p, manifest.folder()));
+      jobKeys_.push_back(key);
+    }
+  pool_ = std::make_unique<RasterPool>(std::move(jobs));
+  text_ = std::make_unique<TextCache>(renderer, fontPath, scale);
 }
 
 StagePainter::~StagePainter() {
@@ -71,48 +82,50 @@ StagePainter::ArtKey StagePainter::keyOf(const stage::Primitive& p,
   return k;
 }
 
-SDL_Texture* StagePainter::art(const stage::Primitive& p, const std::string& folder) {
-  if (!hasArt(p) || p.box.w <= 0 || p.box.h <= 0) return nullptr;
-  auto [it, fresh] = art_.try_emplace(keyOf(p, folder), nullptr);
-  if (fresh) {
-    try {
-      it->second = rasterise(p, folder);
-    } catch (...) {
-      art_.erase(it);
-      throw;
-    }
+RasterJob StagePainter::jobOf(const stage::Primitive& p, const std::string& folder) const {
+  const double m = p.kind == PrimitiveKind::Image ? 0 : shapeMargin(p);
+  RasterJob job;
+  job.width = std::max(1, int(std::ceil((p.box.w + 2 * m) * scale_)));
+  job.height = std::max(1, int(std::ceil((p.box.h + 2 * m) * scale_)));
+  if (p.kind != PrimitiveKind::Image) {
+    job.svg = shapeSvg(p);
+    job.what = "shape " + job.svg;
+    return job;
   }
-  return it->second;
+  const std::string path = joinPath(folder, p.image);
+  std::size_t size = 0;
+  void* data = SDL_LoadFile(path.c_str(), &size);
+  if (!data) throw SdlError("cannot open image file " + path + ": " + SDL_GetError());
+  job.svg.assign(static_cast<const char*>(data), size);
+  SDL_free(data);
+  // Caught here rather than when it is first drawn, which may be late in the game; SDL_image also
+  // loses memory on such files.
+  const std::size_t svg = job.svg.find("<svg");
+  if (svg == std::string::npos)
+    throw SdlError("cannot read SVG image file " + path + ": no <svg> element");
+  const std::string_view tag = std::string_view(job.svg).substr(svg, job.svg.find('>', svg) - svg);
+  const bool sized = tag.find("viewBox") != tag.npos ||
+                     (tag.find("width") != tag.npos && tag.find("height") != tag.npos);
+  if (!sized)
+    throw SdlError("cannot read SVG image file " + path +
+                   ": its <svg> element gives neither width and height nor viewBox");
+  job.what = "SVG image file " + path;
+  return job;
 }
 
-SDL_Texture* StagePainter::rasterise(const stage::Primitive& p, const std::string& folder) {
-  const double m = p.kind == PrimitiveKind::Image ? 0 : shapeMargin(p);
-  const int w = std::max(1, int(std::ceil((p.box.w + 2 * m) * scale_)));
-  const int h = std::max(1, int(std::ceil((p.box.h + 2 * m) * scale_)));
-  SDL_Surface* surface = nullptr;
-  if (p.kind == PrimitiveKind::Image) {
-    const std::string path = joinPath(folder, p.image);
-    std::size_t size = 0;
-    void* data = SDL_LoadFile(path.c_str(), &size);
-    if (!data) throw SdlError("cannot open image file " + path + ": " + SDL_GetError());
-    // SDL_image loses memory on text that is no SVG at all; such a file is caught here.
-    const std::string_view text(static_cast<const char*>(data), size);
-    if (text.find("<svg") != std::string_view::npos) {
-      SDL_RWops* mem = SDL_RWFromConstMem(data, int(size));
-      surface = IMG_LoadSizedSVG_RW(mem, w, h);
-      SDL_RWclose(mem);
-    } else {
-      IMG_SetError("no <svg> element");
-    }
-    SDL_free(data);
-    if (!surface) throw SdlError("cannot read SVG image file " + path + ": " + IMG_GetError());
-  } else {
-    const std::string svg = shapeSvg(p);
-    SDL_RWops* mem = SDL_RWFromConstMem(svg.data(), int(svg.size()));
-    surface = mem ? IMG_LoadSizedSVG_RW(mem, w, h) : nullptr;
-    if (mem) SDL_RWclose(mem);
-    if (!surface) throw SdlError("cannot rasterise shape " + svg + ": " + IMG_GetError());
-  }
+SDL_Texture* StagePainter::art(const stage::Primitive& p, const std::string& folder) {
+  if (!hasArt(p) || p.box.w <= 0 || p.box.h <= 0) return nullptr;
+  const ArtKey key = keyOf(p, folder);
+  if (auto it = art_.find(key); it != art_.end()) return it->second;
+  const auto job = jobs_.find(key);
+  SDL_Surface* surface =
+      job != jobs_.end() ? pool_->take(job->second) : rasteriseSvg(jobOf(p, folder));
+  SDL_Texture* texture = art_[key] = upload(surface);
+  if (job != jobs_.end()) ++uploaded_;
+  return texture;
+}
+
+SDL_Texture* StagePainter::upload(SDL_Surface* surface) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!texture) throw SdlError(std::string("cannot create a texture: ") + SDL_GetError());
@@ -121,13 +134,44 @@ SDL_Texture* StagePainter::rasterise(const stage::Primitive& p, const std::strin
   return texture;
 }
 
+bool StagePainter::prepareSome(double budgetMs) {
+  if (uploaded_ == pool_->size()) return true;
+  pool_->startAll(rasterThreads());
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double budget = budgetMs * double(SDL_GetPerformanceFrequency()) / 1000;
+  while (double(SDL_GetPerformanceCounter() - start) < budget) {
+    const std::optional<std::size_t> job = pool_->finished();
+    if (!job) break;
+    art_[jobKeys_[*job]] = upload(pool_->take(*job));
+    ++uploaded_;
+  }
+  return uploaded_ == pool_->size();
+}
+
 void StagePainter::setScaleMode(SDL_ScaleMode mode) {
   scaleMode_ = mode;
   for (auto& [key, t] : art_) SDL_SetTextureScaleMode(t, mode);
   text_->setScaleMode(mode);
 }
 
+void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip,
+                              std::vector<std::size_t>& jobs) const {
+  if (!clip.visible() || clip.transform().alpha <= 0) return;
+  if (const stage::Primitive* p = clip.primitive(); p && hasArt(*p)) {
+    const ArtKey key = keyOf(*p, stage.manifest().folder());
+    if (auto job = jobs_.find(key); job != jobs_.end() && !art_.contains(key))
+      jobs.push_back(job->second);
+  }
+  for (const stage::Clip* child : clip.children()) missingArt(stage, *child, jobs);
+}
+
 void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
+  if (uploaded_ < pool_->size()) {
+    // The art this frame needs first, rasterised by the threads and this one together.
+    std::vector<std::size_t> missing;
+    missingArt(stage, stage.root(), missing);
+    if (missing.size() > 1) pool_->hurry(missing, rasterThreads());
+  }
   const stage::Manifest& manifest = stage.manifest();
   const Frame f{double(viewport.x), double(viewport.y), viewport.w / manifest.width(),
                 viewport.h / manifest.height()};

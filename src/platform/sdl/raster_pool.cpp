@@ -1,0 +1,114 @@
+#include "platform/sdl/raster_pool.h"
+
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_thread.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/sdl/error.h"
+
+namespace sdl {
+
+SDL_Surface* rasteriseSvg(const RasterJob& job) {
+  SDL_RWops* mem = SDL_RWFromConstMem(job.svg.data(), int(job.svg.size()));
+  SDL_Surface* surface = mem ? IMG_LoadSizedSVG_RW(mem, job.width, job.height) : nullptr;
+  if (mem) SDL_RWclose(mem);
+  if (!surface) throw SdlError("cannot read " + job.what + ": " + IMG_GetError());
+  return surface;
+}
+
+RasterPool::RasterPool(std::vector<RasterJob> jobs)
+    : jobs_(std::move(jobs)), slots_(jobs_.size()) {}
+
+RasterPool::~RasterPool() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+  for (Slot& s : slots_) SDL_FreeSurface(s.surface);
+}
+
+void RasterPool::hurry(const std::vector<std::size_t>& jobs, unsigned threads) {
+  std::lock_guard lock(mutex_);
+  urgent_.insert(urgent_.end(), jobs.rbegin(), jobs.rend());
+  spawn(threads);
+  wake_.notify_all();
+}
+
+void RasterPool::startAll(unsigned threads) {
+  std::lock_guard lock(mutex_);
+  all_ = true;
+  spawn(threads);
+  wake_.notify_all();
+}
+
+void RasterPool::spawn(unsigned threads) {
+  while (threads_.size() < threads) threads_.emplace_back([this] { work(); });
+}
+
+std::optional<std::size_t> RasterPool::next() {
+  while (!urgent_.empty()) {
+    const std::size_t job = urgent_.back();
+    urgent_.pop_back();
+    if (slots_.at(job).state == State::Waiting) return job;
+  }
+  if (!all_) return std::nullopt;
+  while (nextWaiting_ < slots_.size() && slots_[nextWaiting_].state != State::Waiting)
+    ++nextWaiting_;
+  if (nextWaiting_ == slots_.size()) return std::nullopt;
+  return nextWaiting_;
+}
+
+void RasterPool::work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    std::optional<std::size_t> job;
+    wake_.wait(lock, [&] { return stopping_ || (job = next()); });
+    if (stopping_) break;
+    run(*job, lock);
+  }
+  lock.unlock();
+  SDL_TLSCleanup();  // SDL frees a thread's error message by itself only in threads it made
+}
+
+void RasterPool::run(std::size_t job, std::unique_lock<std::mutex>& lock) {
+  slots_[job].state = State::Working;
+  lock.unlock();
+  SDL_Surface* surface = nullptr;
+  std::string error;
+  try {
+    surface = rasteriseSvg(jobs_[job]);
+  } catch (const SdlError& e) {
+    error = e.what();
+  }
+  lock.lock();
+  slots_[job] = {State::Done, surface, std::move(error)};
+  done_.notify_all();
+}
+
+std::optional<std::size_t> RasterPool::finished() {
+  std::lock_guard lock(mutex_);
+  while (firstUntaken_ < slots_.size() && slots_[firstUntaken_].state == State::Taken)
+    ++firstUntaken_;
+  for (std::size_t i = firstUntaken_; i < slots_.size(); ++i)
+    if (slots_[i].state == State::Done) return i;
+  return std::nullopt;
+}
+
+SDL_Surface* RasterPool::take(std::size_t job) {
+  std::unique_lock lock(mutex_);
+  Slot& slot = slots_.at(job);
+  if (slot.state == State::Taken)
+    throw std::logic_error("raster job taken twice: " + jobs_[job].what);
+  if (slot.state == State::Waiting) run(job, lock);
+  done_.wait(lock, [&] { return slot.state == State::Done; });
+  if (!slot.error.empty()) throw SdlError(slot.error);  // and again at every later call
+  slot.state = State::Taken;
+  return std::exchange(slot.surface, nullptr);
+}
+
+}  // namespace sdl

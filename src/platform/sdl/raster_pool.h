@@ -1,0 +1,72 @@
+#pragma once
+// SVG documents rasterised into surfaces by background threads, so that the render thread has
+// only to upload them as textures. Any job can be asked for at any time: one that no thread has
+// begun is rasterised by the caller at once, one that a thread is working on is waited for.
+
+#include <SDL2/SDL_surface.h>
+
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sdl {
+
+struct RasterJob {
+  std::string svg;            // the whole document
+  int width = 1, height = 1;  // pixels
+  std::string what;           // names the source in errors: "SVG image file /a/b.svg"
+};
+
+// The job's picture, owned by the caller. Throws SdlError naming `job.what`.
+SDL_Surface* rasteriseSvg(const RasterJob& job);
+
+class RasterPool {
+ public:
+  explicit RasterPool(std::vector<RasterJob> jobs);
+  ~RasterPool();  // threads stop after the job in hand; surfaces not taken are freed
+  RasterPool(const RasterPool&) = delete;
+  RasterPool& operator=(const RasterPool&) = delete;
+
+  // Has `threads` background threads rasterise these jobs before any other, while the caller
+  // takes them.
+  void hurry(const std::vector<std::size_t>& jobs, unsigned threads);
+  // Has `threads` background threads rasterise every job left, in order.
+  void startAll(unsigned threads);
+  // A job that a thread has finished and that is not taken yet.
+  std::optional<std::size_t> finished();
+  // The job's surface, owned by the caller; each job is taken once. Throws SdlError naming the
+  // job's source, at every call, when it cannot be rasterised.
+  SDL_Surface* take(std::size_t job);
+  std::size_t size() const { return jobs_.size(); }
+
+ private:
+  enum class State { Waiting, Working, Done, Taken };
+  struct Slot {
+    State state = State::Waiting;
+    SDL_Surface* surface = nullptr;
+    std::string error;  // when rasterising failed
+  };
+
+  void spawn(unsigned threads);       // with the mutex held
+  std::optional<std::size_t> next();  // the job a thread should take, with the mutex held
+  void work();
+  void run(std::size_t job, std::unique_lock<std::mutex>& lock);  // unlocks while rasterising
+
+  const std::vector<RasterJob> jobs_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::condition_variable wake_;  // the threads: a job to take, or stop
+  std::vector<Slot> slots_;
+  std::vector<std::size_t> urgent_;  // taken from the back
+  std::size_t nextWaiting_ = 0;      // no job before it is still waiting
+  std::size_t firstUntaken_ = 0;     // every job before it is taken
+  bool all_ = false;                 // the threads take every job, not just the urgent ones
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace sdl

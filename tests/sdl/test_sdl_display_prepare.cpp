@@ -1,0 +1,96 @@
+// Art prepared in the background: a frame is the same whether its art was ready, half ready or not
+// prepared at all.
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/painter.h"
+#include "test_sdl_display_fixture.h"
+
+namespace {
+
+// A software-rendered target three times the stage's size, so the art is rasterised at scale 3.
+struct Target {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 300, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ~Target() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  std::vector<Uint8> draw(sdl::StagePainter& painter, const stage::Stage& stage) {
+    SDL_RenderClear(renderer);
+    painter.paint(stage, {0, 0, surface->w, surface->h});
+    SDL_RenderPresent(renderer);
+    const auto* pixels = static_cast<const Uint8*>(surface->pixels);
+    return {pixels, pixels + surface->pitch * surface->h};
+  }
+};
+
+class Prepare : public ::testing::Test {
+ protected:
+  Prepare() {
+    // Several pictures, so that a frame hands some of them to the background threads.
+    dir.write("pink.svg", sdltest::kPinkSvg);
+    for (const char* colour : {"00ffff", "884400", "0088ff"})
+      dir.write(std::string(colour) + ".svg",
+                std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)") +
+                    R"(<circle cx="4" cy="4" r="3" fill="#)" + colour + R"("/></svg>)");
+    manifest = std::make_unique<stage::Manifest>(stage::Manifest::parse(kScene, dir.path.string()));
+    stage = std::make_unique<stage::Stage>(*manifest);
+    stage->start();
+  }
+
+  static constexpr const char* kScene = R"({
+    "stage": { "width": 100, "height": 200, "background": "#ffffff" },
+    "main": "main",
+    "symbols": {
+      "later": { "elements": [ { "image": { "file": "0088ff.svg", "w": 30, "h": 30 } } ] },
+      "main": { "frames": 2, "elements": [
+        { "image": { "file": "pink.svg", "x": 0, "y": 0, "w": 40, "h": 40 } },
+        { "image": { "file": "00ffff.svg", "x": 50, "y": 0, "w": 40, "h": 40 } },
+        { "image": { "file": "884400.svg", "x": 0, "y": 50, "w": 60, "h": 30 } },
+        { "shape": { "kind": "ellipse", "x": 10, "y": 100, "w": 70, "h": 40, "fill": "#ff8800",
+                     "stroke": "#000000", "strokeWidth": 3 } },
+        { "shape": { "kind": "rect", "x": 10, "y": 150, "w": 70, "h": 30, "fill": "#00aa00",
+                     "radius": 8 } },
+        { "name": "later", "symbol": "later", "from": 2, "to": 2 } ] }
+    }
+  })";
+
+  sdltest::TempDir dir;
+  std::unique_ptr<stage::Manifest> manifest;
+  std::unique_ptr<stage::Stage> stage;
+};
+
+TEST_F(Prepare, AFrameIsTheSameWhateverWasPreparedBeforeIt) {
+  Target target;
+  ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+  const std::string font = sdltest::fontPath();
+
+  sdl::StagePainter unprepared(target.renderer, *manifest, font, 3);
+  const std::vector<Uint8> first = target.draw(unprepared, *stage);
+
+  sdl::StagePainter halfway(target.renderer, *manifest, font, 3);
+  EXPECT_FALSE(halfway.prepareSome(0));  // the threads start; the frame races them
+  EXPECT_EQ(target.draw(halfway, *stage), first);
+
+  sdl::StagePainter ready(target.renderer, *manifest, font, 3);
+  bool done = false;
+  for (int i = 0; i < 500 && !done; ++i, SDL_Delay(2)) done = ready.prepareSome(5);
+  ASSERT_TRUE(done) << "the art was not all prepared within a second";
+  EXPECT_EQ(target.draw(ready, *stage), first);
+
+  // The clip that comes on frame 2 was prepared by the threads alone, and is drawn from that.
+  stage->tick();
+  ASSERT_NE(stage->find("later"), nullptr);
+  const std::vector<Uint8> second = target.draw(ready, *stage);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(target.draw(unprepared, *stage), second);
+}
+
+}  // namespace
