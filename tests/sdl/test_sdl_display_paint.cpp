@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -124,6 +125,30 @@ TEST_F(Paint, LetterboxMarginsStayEmptyAndTheStageIsScaled) {
   expectNear(*surface, 240, 295, {0, 0, 255}, "turned bar");
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+TEST(PaintLarge, TurnedArtLargerThanTheStageIsDrawnWhole) {
+  sdltest::TempDir dir;
+  dir.write("pink.svg", sdltest::kPinkSvg);
+  const stage::Manifest manifest = stage::Manifest::parse(R"({
+    "stage": { "width": 720, "height": 1280, "background": "#ffffff" },
+    "main": "main",
+    "symbols": {
+      "big": { "elements": [
+        { "image": { "file": "pink.svg", "x": -500, "y": -500, "w": 1000, "h": 1000 } } ] },
+      "main": { "elements": [
+        { "symbol": "big", "keys": [ { "frame": 1, "x": 360, "y": 640, "rotation": 30 } ] } ] }
+    }
+  })",
+                                                          dir.path.string());
+  stage::Stage stage(manifest);
+  stage.start();
+  sdl::Screenshotter shots(manifest, fontPath());
+  const SDL_Surface& s = shots.render(stage);
+  // Everything within the square's inscribed circle is pink.
+  for (int y = 160; y <= 1120; y += 40)
+    for (int x = 0; x < 720; x += 40)
+      if (std::hypot(x - 360, y - 640) < 480) expectNear(s, x, y, {255, 0, 255}, "turned square");
 }
 
 TEST(PaintErrors, ABadImageFileIsNamed) {

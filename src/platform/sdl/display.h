@@ -55,7 +55,7 @@ class SdlDisplay : public platform::Device {
 
  private:
   static constexpr int kMaxTicksPerIteration = 4;
-  static constexpr double kPrepareBudgetMs = 4;  // per iteration, well inside a tick
+  static constexpr double kPrepareBudgetMs = 6;  // per iteration, well inside a tick
 
   void handle(const SDL_Event& e, stage::Stage& stage);
   void setFocus(bool focused, stage::Stage& stage);

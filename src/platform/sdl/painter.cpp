@@ -37,6 +37,8 @@ unsigned rasterThreads() {
   return std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1;
 }
 
+constexpr double kMaxCellPixels = 128;
+
 Uint8 toByte(double v) {
   return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
@@ -238,8 +240,9 @@ void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stag
   if (m.b == 0 && m.c == 0) {
     const stage::Point a = m.apply({local.x, local.y});
     const stage::Point b = m.apply({local.x + local.w, local.y + local.h});
-    const SDL_FRect dst{float(f.x + std::min(a.x, b.x) * f.sx), float(f.y + std::min(a.y, b.y) * f.sy),
-                        float(std::abs(b.x - a.x) * f.sx), float(std::abs(b.y - a.y) * f.sy)};
+    const SDL_FRect dst{float(f.x + std::min(a.x, b.x) * f.sx),
+                        float(f.y + std::min(a.y, b.y) * f.sy), float(std::abs(b.x - a.x) * f.sx),
+                        float(std::abs(b.y - a.y) * f.sy)};
     if (!texture) {
       SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
       SDL_RenderFillRectF(renderer_, &dst);
@@ -255,18 +258,26 @@ void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stag
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }
-  const stage::Point corners[4] = {{local.x, local.y},
-                                   {local.x + local.w, local.y},
-                                   {local.x + local.w, local.y + local.h},
-                                   {local.x, local.y + local.h}};
-  const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    const stage::Point p = m.apply(corners[i]);
-    v[i] = {{float(f.x + p.x * f.sx), float(f.y + p.y * f.sy)}, color, uv[i]};
-  }
-  static const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+  // In cells of kMaxCellPixels at most: for larger triangles SDL's software renderer reads far
+  // outside the texture (garbage in the picture, or a crash).
+  const double across =
+      std::max(local.w * std::hypot(m.a, m.b) * f.sx, local.h * std::hypot(m.c, m.d) * f.sy);
+  const int n = std::max(1, int(std::ceil(across / kMaxCellPixels)));
+  std::vector<SDL_Vertex> vertices;
+  for (int row = 0; row <= n; ++row)
+    for (int col = 0; col <= n; ++col) {
+      const float u = float(col) / n, v = float(row) / n;
+      const stage::Point p = m.apply({local.x + local.w * u, local.y + local.h * v});
+      vertices.push_back({{float(f.x + p.x * f.sx), float(f.y + p.y * f.sy)}, color, {u, v}});
+    }
+  std::vector<int> indices;
+  for (int row = 0; row < n; ++row)
+    for (int col = 0; col < n; ++col) {
+      const int a = row * (n + 1) + col, b = a + 1, c = a + n + 1, d = c + 1;
+      indices.insert(indices.end(), {a, b, d, a, d, c});
+    }
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), int(vertices.size()), indices.data(),
+                     int(indices.size()));
 }
 
 }  // namespace sdl

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/sdl/raster_pool.h"
-
 #include "platform/sdl/text_cache.h"
 #include "stage/manifest.h"
 #include "stage/stage.h"
@@ -61,7 +60,7 @@ class StagePainter {
   ArtKey keyOf(const stage::Primitive& p, const std::string& folder) const;
   RasterJob jobOf(const stage::Primitive& p, const std::string& folder) const;
   SDL_Texture* art(const stage::Primitive& p, const std::string& folder);  // prepares on first use
-  SDL_Texture* upload(SDL_Surface* surface);  // frees the surface
+  SDL_Texture* upload(SDL_Surface* surface);                               // frees the surface
   // The jobs of the art under `clip` that a frame draws and that is not ready yet.
   void missingArt(const stage::Stage& stage, const stage::Clip& clip,
                   std::vector<std::size_t>& jobs) const;
