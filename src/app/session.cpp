@@ -64,6 +64,9 @@ struct Session::Impl {
   bool openBackends(std::string& error);
   void startGame();
   bool execute(const Command& c, const std::string& scriptName, std::string& error);
+  int runHeadless(const std::vector<Command>& script, const std::string& scriptName);
+  int runWindowed(const std::vector<Command>& script, const std::string& scriptName);
+  int finish(int code);
   bool screenshot(const std::string& path, std::string& error);
   platform::Device& device() { return display ? static_cast<platform::Device&>(*display) : headless; }
   bool exitRequested() const { return display ? display->exitRequested() : headless.exitRequested(); }
@@ -194,44 +197,59 @@ int Session::run(const std::vector<Command>& script, const std::string& scriptNa
     return 2;
   }
   s.startGame();
-  auto finish = [&](int code) {
-    s.trace.exit(code);
-    return code;
-  };
-  std::size_t next = 0;
-  if (!s.display) {
-    for (; next < script.size() && !s.exitRequested(); ++next) {
-      if (script[next].kind == Command::Kind::Quit) return finish(0);
-      if (!s.execute(script[next], scriptName, error)) {
-        std::cerr << "quibblo: " << error << '\n';
-        return finish(2);
-      }
-    }
-    return finish(s.exitRequested() ? s.exitCode() : 0);
+  if (!s.display) return s.runHeadless(script, scriptName);
+  // Art that passed the start-up checks but cannot be drawn later (out of memory) ends the run.
+  try {
+    return s.runWindowed(script, scriptName);
+  } catch (const sdl::SdlError& e) {
+    std::cerr << "quibblo: " << e.what() << '\n';
+    return s.finish(2);
   }
-  // With a window, time is real: a script's ticks wait for the loop to run them.
+}
+
+int Session::Impl::finish(int code) {
+  trace.exit(code);
+  return code;
+}
+
+int Session::Impl::runHeadless(const std::vector<Command>& script, const std::string& scriptName) {
+  std::string error;
+  for (std::size_t next = 0; next < script.size() && !exitRequested(); ++next) {
+    if (script[next].kind == Command::Kind::Quit) return finish(0);
+    if (!execute(script[next], scriptName, error)) {
+      std::cerr << "quibblo: " << error << '\n';
+      return finish(2);
+    }
+  }
+  return finish(exitRequested() ? exitCode() : 0);
+}
+
+// With a window, time is real: a script's ticks wait for the loop to run them.
+int Session::Impl::runWindowed(const std::vector<Command>& script, const std::string& scriptName) {
+  std::string error;
+  std::size_t next = 0;
   std::uint64_t waitUntilTick = 0;
   bool firstFrame = true;
-  while (s.display->iterate(s.stage)) {
-    while (next < script.size() && s.stage.tickCount() >= waitUntilTick && !s.exitRequested()) {
+  while (display->iterate(stage)) {
+    while (next < script.size() && stage.tickCount() >= waitUntilTick && !exitRequested()) {
       const Command& c = script[next++];
       if (c.kind == Command::Kind::Quit) return finish(0);
       if (c.kind == Command::Kind::Ticks) {
-        waitUntilTick = s.stage.tickCount() + std::uint64_t(c.count);
+        waitUntilTick = stage.tickCount() + std::uint64_t(c.count);
         continue;
       }
-      if (!s.execute(c, scriptName, error)) {
+      if (!execute(c, scriptName, error)) {
         std::cerr << "quibblo: " << error << '\n';
         return finish(2);
       }
     }
-    if (!script.empty() && next >= script.size() && s.stage.tickCount() >= waitUntilTick) return finish(0);
+    if (!script.empty() && next >= script.size() && stage.tickCount() >= waitUntilTick) return finish(0);
     // The sounds decode in the background from the boot on; once the first frame is up, wait for
     // the rest so that a missing or broken sound file is reported at start.
-    if (std::exchange(firstFrame, false) && s.sdlAudio) s.sdlAudio->finishLoading();
-    s.display->waitForNext();
+    if (std::exchange(firstFrame, false) && sdlAudio) sdlAudio->finishLoading();
+    display->waitForNext();
   }
-  return finish(s.exitCode());
+  return finish(exitCode());
 }
 
 }  // namespace app
