@@ -151,22 +151,21 @@ void Clip::setText(std::string text) {
   stage_.touch();
 }
 
-void Clip::on(EventType type, Handler h) {
+std::vector<Handler>* Clip::handlersFor(EventType type) {
   switch (type) {
-    case EventType::Press: bindOnce(press_, h); break;
-    case EventType::Release: bindOnce(release_, h); break;
-    case EventType::Click: bindOnce(click_, h); break;
-    default: break;
+    case EventType::Press: return &press_;
+    case EventType::Release: return &release_;
+    case EventType::Click: return &click_;
+    default: return nullptr;
   }
 }
 
+void Clip::on(EventType type, Handler h) {
+  if (auto* list = handlersFor(type)) bindOnce(*list, h);
+}
+
 void Clip::off(EventType type, Handler h) {
-  switch (type) {
-    case EventType::Press: unbind(press_, h); break;
-    case EventType::Release: unbind(release_, h); break;
-    case EventType::Click: unbind(click_, h); break;
-    default: break;
-  }
+  if (auto* list = handlersFor(type)) unbind(*list, h);
 }
 
 void Clip::insertChild(std::unique_ptr<Clip> child) {

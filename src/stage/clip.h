@@ -84,6 +84,7 @@ class Clip {
   };
 
   void jump(int frame, bool play);
+  std::vector<Handler>* handlersFor(EventType type);  // null for events no element takes
   void arriveAt(int frame);           // frame change: keep, discard, create children; run scripts
   void syncChildren(int newFrame, std::vector<Clip*>& created);
   void runFrameScripts();

@@ -77,14 +77,16 @@ void bindOnce(std::vector<Handler>& list, Handler h) {
 
 }  // namespace
 
-Stage::Routine::Routine(Stage& s) : stage(s) {
-  ++stage.routineDepth_;
-  ++stage.busy_;
+Stage::Busy::Busy(Stage& s) : stage(s) { ++stage.busy_; }
+
+Stage::Busy::~Busy() {
+  if (--stage.busy_ == 0) stage.graveyard_.clear();
 }
+
+Stage::Routine::Routine(Stage& s) : stage(s), busy(s) { ++stage.routineDepth_; }
 
 Stage::Routine::~Routine() {
   if (--stage.routineDepth_ == 0) stage.carryOutScreenRequest();
-  if (--stage.busy_ == 0) stage.graveyard_.clear();
 }
 
 Stage::Stage(const Manifest& manifest) : manifest_(manifest) {}
@@ -184,7 +186,7 @@ void Stage::collectPlaying(Clip& clip) {
 // Tick handlers first, then every clip that was playing when the tick began advances one frame,
 // parents before children, unless it was created or jumped earlier in this tick.
 void Stage::tick() {
-  ++busy_;
+  Busy busy(*this);
   ++tickCount_;
   playing_.clear();
   if (root_) collectPlaying(*root_);
@@ -197,7 +199,6 @@ void Stage::tick() {
     Routine guard(*this);
     c->advance();
   }
-  if (--busy_ == 0) graveyard_.clear();
 }
 
 void Stage::runBindings(std::vector<Binding>& bindings, Event& e) {
@@ -209,7 +210,7 @@ void Stage::runBindings(std::vector<Binding>& bindings, Event& e) {
 }
 
 void Stage::press(Point p) {
-  ++busy_;
+  Busy busy(*this);
   Event e;
   e.type = EventType::Press;
   e.stagePoint = p;
@@ -218,33 +219,31 @@ void Stage::press(Point p) {
   std::vector<Binding> bindings;
   for (Clip* c = e.target; c; c = c->parent_) {
     pressChain_.push_back(c->id_);
-    for (const Handler& h : c->press_) bindings.push_back({c->id_, c, h});
+    for (const Handler& h : c->press_) bindings.push_back({c, h});
   }
-  for (const Handler& h : pressListeners_) bindings.push_back({0, nullptr, h});
+  for (const Handler& h : pressListeners_) bindings.push_back({nullptr, h});
   runBindings(bindings, e);
-  if (--busy_ == 0) graveyard_.clear();
 }
 
 // Release handlers under the finger bubble up; then the click handlers of the elements that hold
 // both the press target and the release target, nearest first.
 void Stage::release(Point p) {
-  ++busy_;
+  Busy busy(*this);
   Event e;
   e.type = EventType::Release;
   e.stagePoint = p;
   e.target = hitTest(p);
   std::vector<Binding> releases, clicks;
   for (Clip* c = e.target; c; c = c->parent_) {
-    for (const Handler& h : c->release_) releases.push_back({c->id_, c, h});
+    for (const Handler& h : c->release_) releases.push_back({c, h});
     if (std::find(pressChain_.begin(), pressChain_.end(), c->id_) != pressChain_.end())
-      for (const Handler& h : c->click_) clicks.push_back({c->id_, c, h});
+      for (const Handler& h : c->click_) clicks.push_back({c, h});
   }
   pressChain_.clear();
-  for (const Handler& h : releaseListeners_) releases.push_back({0, nullptr, h});
+  for (const Handler& h : releaseListeners_) releases.push_back({nullptr, h});
   runBindings(releases, e);
   e.type = EventType::Click;
   runBindings(clicks, e);
-  if (--busy_ == 0) graveyard_.clear();
 }
 
 void Stage::focusLost() {

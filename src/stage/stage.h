@@ -74,14 +74,20 @@ class Stage {
 
  private:
   friend class Clip;
+  // Inside any entry point: discarded clips are freed when the outermost one ends.
+  struct Busy {
+    explicit Busy(Stage& s);
+    ~Busy();
+    Stage& stage;
+  };
   struct Routine {
     explicit Routine(Stage& s);
     ~Routine();
     Stage& stage;
+    Busy busy;
   };
   struct Binding {
-    std::uint64_t clipId;
-    Clip* clip;
+    Clip* clip;  // null for a stage-wide listener
     Handler handler;
   };
 
@@ -107,7 +113,7 @@ class Stage {
   std::uint64_t displayVersion_ = 0;
   int raised_ = 0;
   int routineDepth_ = 0;
-  int busy_ = 0;  // inside any entry point; discarded clips are freed when it drops to 0
+  int busy_ = 0;
   std::string pendingScreen_;
   std::string screenLabel_;
   std::vector<std::unique_ptr<Clip>> graveyard_;
