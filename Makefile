@@ -19,8 +19,10 @@ configure: $(BUILD)/build.ninja
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The build carries the sanitizers; the window's system libraries keep some memory to the end,
+# which is theirs to free, not the game's.
 run: build
-	$(BUILD)/quibblo $(ARGS)
+	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/quibblo $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
