@@ -10,6 +10,11 @@ namespace {
 
 const std::string kNoName;
 
+bool sameTransform(const Transform& a, const Transform& b) {
+  return a.x == b.x && a.y == b.y && a.scaleX == b.scaleX && a.scaleY == b.scaleY &&
+         a.rotation == b.rotation && a.alpha == b.alpha;
+}
+
 void bindOnce(std::vector<Handler>& list, Handler h) {
   if (std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
 }
@@ -21,7 +26,8 @@ void unbind(std::vector<Handler>& list, Handler h) {
 }  // namespace
 
 Clip::Clip(Stage& stage, const Symbol* symbol, const Element* element, int depth)
-    : stage_(stage), symbol_(symbol), element_(element), id_(stage.nextId()), depth_(depth) {
+    : stage_(stage), symbol_(symbol), element_(element), id_(stage.nextId()), depth_(depth),
+      subtreeVersion_(stage.displayVersion()) {
   if (element_ && !symbol_) text_ = element_->primitive.text;
   if (symbol_) byElement_.assign(symbol_->elements.size(), nullptr);
 }
@@ -83,7 +89,7 @@ void Clip::advance() {
 
 void Clip::arriveAt(int frame) {
   frame_ = frame;
-  stage_.touch();
+  stage_.touch(*this);
   std::vector<Clip*> created;
   syncChildren(frame, created);
   stage_.finishCreation(created);
@@ -102,7 +108,10 @@ void Clip::syncChildren(int newFrame, std::vector<Clip*>& created) {
     if (existing && !wanted) {
       discardChild(existing);
     } else if (existing) {
-      existing->transform_ = el.transformAt(newFrame);
+      const Transform t = el.transformAt(newFrame);
+      if (sameTransform(t, existing->transform_)) continue;
+      existing->transform_ = t;
+      existing->subtreeVersion_ = stage_.displayVersion();  // the frame change touched this one
     } else if (wanted) {
       std::unique_ptr<Clip> child = stage_.create(el.symbol, &el, int(i), created);
       child->transform_ = el.transformAt(newFrame);
@@ -136,19 +145,19 @@ void Clip::setPosition(double x, double y) {
   if (transform_.x == x && transform_.y == y) return;
   transform_.x = x;
   transform_.y = y;
-  stage_.touch();
+  stage_.touch(*this);
 }
 
 void Clip::setVisible(bool v) {
   if (visible_ == v) return;
   visible_ = v;
-  stage_.touch();
+  stage_.touch(*this);
 }
 
 void Clip::setText(std::string text) {
   if (text_ == text) return;
   text_ = std::move(text);
-  stage_.touch();
+  stage_.touch(*this);
 }
 
 std::vector<Handler>* Clip::handlersFor(EventType type) {

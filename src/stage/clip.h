@@ -56,6 +56,8 @@ class Clip {
 
   // Display.
   bool visible() const { return visible_; }
+  // The display version of the last visible change of this clip or of anything under it.
+  std::uint64_t subtreeVersion() const { return subtreeVersion_; }
   void setVisible(bool v);
   const Transform& transform() const { return transform_; }
   void setPosition(double x, double y);
@@ -71,7 +73,6 @@ class Clip {
   void off(EventType type, Handler h);
 
   ClipBehaviour* behaviour() const { return behaviour_.get(); }
-
 
   // Advances one frame; after the last frame comes frame 1. Used by the stage's tick.
   void advance();
@@ -113,6 +114,7 @@ class Clip {
   std::vector<Handler> press_, release_, click_;
   std::unique_ptr<ClipBehaviour> behaviour_;
   std::uint64_t movedAtTick_ = 0;
+  std::uint64_t subtreeVersion_;
 };
 
 }  // namespace stage

@@ -273,10 +273,15 @@ void Stage::raiseToTop(Clip& clip) {
   Clip* parent = clip.parent_;
   if (!parent) return;
   clip.depth_ = raiseDepth();
-  touch();
+  touch(clip);
   auto& kids = parent->children_;
   kids.erase(std::find(kids.begin(), kids.end(), &clip));
   kids.push_back(&clip);
+}
+
+void Stage::touch(Clip& clip) {
+  ++displayVersion_;
+  for (Clip* c = &clip; c; c = c->parent_) c->subtreeVersion_ = displayVersion_;
 }
 
 Clip* Stage::hitTest(Point p) const { return root_ ? hitIn(*root_, Matrix{}, p) : nullptr; }

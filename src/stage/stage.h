@@ -92,7 +92,7 @@ class Stage {
   };
 
   std::uint64_t nextId() { return ++lastId_; }
-  void touch() { ++displayVersion_; }
+  void touch(Clip& clip);  // a visible change of `clip`: bumps the version of it and its ancestors
   std::unique_ptr<Clip> create(const Symbol* symbol, const Element* element, int depth,
                                std::vector<Clip*>& created);
   void finishCreation(const std::vector<Clip*>& created);

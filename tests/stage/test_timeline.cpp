@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "fixture.h"
 
 using stagetest::Fixture;
@@ -214,4 +217,45 @@ TEST(Timeline, TheDisplayVersionChangesOnlyWithWhatIsShown) {
   EXPECT_TRUE(changes());
   f.stage.raiseToTop(*anim);
   EXPECT_TRUE(changes());
+}
+
+TEST(Timeline, AChangeBumpsTheSubtreeVersionOfTheClipAndItsAncestorsOnly) {
+  Fixture f(kTimeline);
+  f.stage.start();
+  stage::Clip& root = f.stage.root();
+  stage::Clip* anim = f.stage.find("anim");
+  stage::Clip* gone = f.stage.find("gone");
+  anim->gotoAndStop(2);
+  gone->stop();
+  stage::Clip* kid = f.stage.find("anim.kid");
+  ASSERT_NE(kid, nullptr);
+  const auto bumped = [&](const std::function<void()>& change) {
+    const std::uint64_t r = root.subtreeVersion(), a = anim->subtreeVersion(),
+                        k = kid->subtreeVersion(), g = gone->subtreeVersion();
+    change();
+    const std::uint64_t v = f.stage.displayVersion();
+    return std::string(root.subtreeVersion() != r ? "r" : "") +
+           (anim->subtreeVersion() != a ? "a" : "") + (kid->subtreeVersion() != k ? "k" : "") +
+           (gone->subtreeVersion() != g ? "g" : "") +
+           (root.subtreeVersion() == v ? "" : " root behind the display version");
+  };
+  EXPECT_EQ(bumped([&] { kid->gotoAndStop(2); }), "rak");
+  EXPECT_EQ(bumped([&] { f.stage.find("anim.t")->setText("new"); }), "ra");
+  EXPECT_EQ(bumped([&] { kid->setPosition(3, 4); }), "rak");
+  EXPECT_EQ(bumped([&] { gone->setVisible(false); }), "rg");
+  EXPECT_EQ(bumped([&] { f.stage.raiseToTop(*anim); }), "ra");
+  EXPECT_EQ(bumped([&] {
+              anim->setVisible(true);
+              kid->setVisible(true);
+            }),
+            "")
+      << "setting what is already there";
+  EXPECT_EQ(bumped([&] { anim->gotoAndStop(3); }), "rak")
+      << "kid spans frames 2-4: kept, and put back where its timeline has it";
+
+  const std::uint64_t before = anim->subtreeVersion();
+  root.gotoAndStop(3);
+  EXPECT_EQ(anim->transform().x, 100);
+  EXPECT_EQ(anim->subtreeVersion(), f.stage.displayVersion()) << "moved by its parent's timeline";
+  EXPECT_NE(anim->subtreeVersion(), before);
 }

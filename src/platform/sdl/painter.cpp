@@ -43,6 +43,38 @@ Uint8 toByte(double v) {
   return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
 
+// A layer joins the cache once it has looked the same for this many paints in a row, so that one
+// changing every other frame does not have the cache rebuilt on each of them.
+constexpr int kSettledPaints = 3;
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Draws into `texture` while it lives, then puts back the renderer's target and viewport, also
+// when drawing throws.
+class TargetScope {
+ public:
+  TargetScope(SDL_Renderer* renderer, SDL_Texture* texture)
+      : renderer_(renderer), previous_(SDL_GetRenderTarget(renderer)) {
+    SDL_RenderGetViewport(renderer, &viewport_);
+    ok_ = SDL_SetRenderTarget(renderer, texture) == 0;
+  }
+  ~TargetScope() {
+    SDL_SetRenderTarget(renderer_, previous_);
+    SDL_RenderSetViewport(renderer_, &viewport_);
+  }
+  TargetScope(const TargetScope&) = delete;
+  TargetScope& operator=(const TargetScope&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  SDL_Texture* previous_;
+  SDL_Rect viewport_{};
+  bool ok_ = false;
+};
+
 }  // namespace
 
 StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manifest,
@@ -63,6 +95,7 @@ StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manife
 }
 
 StagePainter::~StagePainter() {
+  dropCache();
   for (auto& [key, t] : art_) SDL_DestroyTexture(t);
 }
 
@@ -152,8 +185,22 @@ bool StagePainter::prepareSome(double budgetMs) {
 
 void StagePainter::setScaleMode(SDL_ScaleMode mode) {
   scaleMode_ = mode;
+  dropCache();
   for (auto& [key, t] : art_) SDL_SetTextureScaleMode(t, mode);
   text_->setScaleMode(mode);
+}
+
+void StagePainter::setLayerCache(bool on) {
+  cacheOn_ = on;
+  dropCache();
+}
+
+bool StagePainter::Layer::operator==(const Layer& o) const {
+  const stage::Transform& a = transform;
+  const stage::Transform& b = o.transform;
+  return id == o.id && leafVersion == o.leafVersion && level == o.level && visible == o.visible &&
+         a.x == b.x && a.y == b.y && a.scaleX == b.scaleX && a.scaleY == b.scaleY &&
+         a.rotation == b.rotation && a.alpha == b.alpha;
 }
 
 void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip,
@@ -177,23 +224,123 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   const stage::Manifest& manifest = stage.manifest();
   const Frame f{double(viewport.x), double(viewport.y), viewport.w / manifest.width(),
                 viewport.h / manifest.height()};
+  std::vector<Layer> layers;
+  layers.reserve(seen_.size());
+  collectLayers(stage.root(), 0, 1.0, layers);
+  for (std::size_t i = 0; i < layers.size() && i < seen_.size(); ++i)
+    if (layers[i] == seen_[i]) layers[i].unchangedPaints = seen_[i].unchangedPaints + 1;
+  std::size_t cached = 0;
+  int best = -1;
+  if (cacheOn_) {
+    if (!sameRect(viewport, cacheViewport_)) {
+      dropCache();
+      cacheViewport_ = viewport;
+    }
+    for (int i = 0; i < 2; ++i)
+      if (const std::size_t n = cachedLayers(caches_[i], layers); n > cached) {
+        cached = n;
+        best = i;
+      }
+    std::size_t settled = 0;
+    while (settled < layers.size() && layers[settled].unchangedPaints >= kSettledPaints) ++settled;
+    if (settled > cached) {
+      const int slot = best == 0 ? 1 : 0;
+      const bool built = buildCache(stage, f, layers, best, slot, settled);
+      cached = built ? settled : 0;
+      best = slot;
+    }
+  }
   SDL_RenderSetClipRect(renderer_, &viewport);
-  const stage::Color bg = manifest.background();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-  SDL_RenderFillRect(renderer_, &viewport);
-  drawClip(stage, stage.root(), 1.0, f);
+  if (cached > 0) {
+    SDL_RenderCopy(renderer_, caches_[best].texture, nullptr, &viewport);
+  } else {
+    const stage::Color bg = manifest.background();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderFillRect(renderer_, &viewport);
+  }
+  std::size_t index = 0;
+  drawLayers(stage, stage.root(), 1.0, f, index, cached, layers.size());
+  lastCached_ = cached;
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_->endFrame();
+  seen_ = std::move(layers);
 }
 
-void StagePainter::drawClip(const stage::Stage& stage, const stage::Clip& clip, double alpha,
-                            const Frame& f) {
+void StagePainter::collectLayers(const stage::Clip& clip, int level, double alpha,
+                                 std::vector<Layer>& out) const {
+  out.push_back({clip.id(), clip.isPrimitive() ? clip.subtreeVersion() : 0, level, clip.visible(),
+                 clip.transform(), 0});
   if (!clip.visible()) return;
   alpha *= std::clamp(clip.transform().alpha, 0.0, 1.0);
   if (alpha <= 0) return;
-  if (clip.isPrimitive()) drawLeaf(stage, clip, alpha, f);
-  for (const stage::Clip* child : clip.children()) drawClip(stage, *child, alpha, f);
+  for (const stage::Clip* child : clip.children()) collectLayers(*child, level + 1, alpha, out);
+}
+
+std::size_t StagePainter::cachedLayers(const Cache& cache, const std::vector<Layer>& layers) {
+  if (!cache.texture || cache.layers.size() > layers.size() ||
+      !std::equal(cache.layers.begin(), cache.layers.end(), layers.begin()))
+    return 0;
+  return cache.layers.size();
+}
+
+bool StagePainter::buildCache(const stage::Stage& stage, const Frame& f,
+                              const std::vector<Layer>& layers, int from, int slot,
+                              std::size_t count) {
+  Cache& cache = caches_[slot];
+  if (!cache.texture) {
+    cache.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      cacheViewport_.w, cacheViewport_.h);
+    if (!cache.texture) {
+      dropCache();
+      cacheOn_ = false;  // a renderer without render targets: draw every clip each frame
+      return false;
+    }
+    SDL_SetTextureBlendMode(cache.texture, SDL_BLENDMODE_NONE);  // opaque: a copy replaces pixels
+    SDL_SetTextureScaleMode(cache.texture, SDL_ScaleModeNearest);
+  }
+  cache.layers.clear();  // stays empty, so unused, if drawing throws
+  const std::size_t first = from >= 0 ? caches_[from].layers.size() : 0;
+  {
+    TargetScope scope(renderer_, cache.texture);
+    if (!scope.ok()) {
+      dropCache();
+      cacheOn_ = false;
+      return false;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (first > 0) {
+      SDL_RenderCopy(renderer_, caches_[from].texture, nullptr, nullptr);
+    } else {
+      const stage::Color bg = stage.manifest().background();
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+      SDL_RenderFillRect(renderer_, nullptr);
+    }
+    std::size_t index = 0;
+    drawLayers(stage, stage.root(), 1.0, {0, 0, f.sx, f.sy}, index, first, count);
+  }
+  cache.layers.assign(layers.begin(), layers.begin() + std::ptrdiff_t(count));
+  return true;
+}
+
+void StagePainter::dropCache() {
+  for (Cache& cache : caches_) {
+    if (cache.texture) SDL_DestroyTexture(cache.texture);
+    cache = {};
+  }
+}
+
+void StagePainter::drawLayers(const stage::Stage& stage, const stage::Clip& clip, double alpha,
+                              const Frame& f, std::size_t& index, std::size_t first,
+                              std::size_t last) {
+  const std::size_t at = index++;
+  if (at >= last || !clip.visible()) return;
+  alpha *= std::clamp(clip.transform().alpha, 0.0, 1.0);
+  if (alpha <= 0) return;
+  if (clip.isPrimitive() && at >= first) drawLeaf(stage, clip, alpha, f);
+  for (const stage::Clip* child : clip.children())
+    drawLayers(stage, *child, alpha, f, index, first, last);
 }
 
 void StagePainter::drawLeaf(const stage::Stage& stage, const stage::Clip& clip, double alpha,

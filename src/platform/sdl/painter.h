@@ -6,10 +6,15 @@
 // exact) and faded by the product of the alphas along its ancestors. Nothing is rasterised at
 // construction: a frame prepares at once the art it draws, and prepareSome has background threads
 // rasterise the rest and uploads it a little at a time.
+//
+// The longest run of clips from the bottom of the drawing order that has not changed for a few
+// frames is kept composited in a texture of the viewport's size: a frame copies it and draws only
+// the clips above. A longer run is built on top of a shorter one.
 
 #include <SDL2/SDL_render.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +47,10 @@ class StagePainter {
   bool prepareSome(double budgetMs);
   // Filtering of every texture, present and future (nearest, linear, best).
   void setScaleMode(SDL_ScaleMode mode);
+  // On by default; off, every frame draws every layer (to compare pictures against).
+  void setLayerCache(bool on);
+  // How many clips of the drawing order the last paint took from the cache.
+  std::size_t cachedLayerCount() const { return lastCached_; }
   double scale() const { return scale_; }
 
  private:
@@ -56,6 +65,17 @@ class StagePainter {
   struct Frame {  // where the stage goes in the output
     double x, y, sx, sy;
   };
+  // A clip in drawing order as a paint saw it: together, the clips before one of them decide the
+  // picture under it.
+  struct Layer {
+    std::uint64_t id;
+    std::uint64_t leafVersion;  // primitives' subtree version (their text); 0 for symbol clips
+    int level;                  // how deep under the main clip
+    bool visible;
+    stage::Transform transform;
+    int unchangedPaints;  // paints in a row that saw the same clip in the same state at this place
+    bool operator==(const Layer& o) const;  // all but unchangedPaints
+  };
 
   ArtKey keyOf(const stage::Primitive& p, const std::string& folder) const;
   RasterJob jobOf(const stage::Primitive& p, const std::string& folder) const;
@@ -64,7 +84,23 @@ class StagePainter {
   // The jobs of the art under `clip` that a frame draws and that is not ready yet.
   void missingArt(const stage::Stage& stage, const stage::Clip& clip,
                   std::vector<std::size_t>& jobs) const;
-  void drawClip(const stage::Stage& stage, const stage::Clip& clip, double alpha, const Frame& f);
+  // The visited clips under `clip`, in drawing order; the children of one not drawn are skipped.
+  void collectLayers(const stage::Clip& clip, int level, double alpha,
+                     std::vector<Layer>& out) const;
+  struct Cache {
+    SDL_Texture* texture = nullptr;
+    std::vector<Layer> layers;  // composited into texture
+  };
+  // How many of `layers` `cache` holds as they are now; 0 when it is of no use.
+  static std::size_t cachedLayers(const Cache& cache, const std::vector<Layer>& layers);
+  // Composites the first `count` layers into caches_[slot], starting from caches_[from] when
+  // `from` is a cache that holds fewer; false when the renderer cannot.
+  bool buildCache(const stage::Stage& stage, const Frame& f, const std::vector<Layer>& layers,
+                  int from, int slot, std::size_t count);
+  void dropCache();
+  // Draws the leaves among layers [first, last) of the subtree at `clip`, the layer `index`.
+  void drawLayers(const stage::Stage& stage, const stage::Clip& clip, double alpha, const Frame& f,
+                  std::size_t& index, std::size_t first, std::size_t last);
   void drawLeaf(const stage::Stage& stage, const stage::Clip& clip, double alpha, const Frame& f);
   void quad(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local, SDL_Color color,
             const Frame& f);
@@ -78,6 +114,12 @@ class StagePainter {
   std::unique_ptr<RasterPool> pool_;
   std::size_t uploaded_ = 0;  // jobs of pool_ now in art_
   std::unique_ptr<TextCache> text_;
+  bool cacheOn_ = true;
+  std::size_t lastCached_ = 0;
+  std::vector<Layer> seen_;  // the last paint's layers
+  // Two, so that when the clips above the shorter one change again it is still there to use.
+  Cache caches_[2];
+  SDL_Rect cacheViewport_{};
 };
 
 }  // namespace sdl
