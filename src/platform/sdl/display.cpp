@@ -146,6 +146,12 @@ void SdlDisplay::handle(const SDL_Event& e, stage::Stage& stage) {
     case SDL_APP_DIDENTERFOREGROUND:
       setFocus(true, stage);
       return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // Some renderers lose what was drawn into textures: the cached layers start over.
+      painter_->setLayerCache(true);
+      dirty_ = true;
+      return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
