@@ -15,25 +15,9 @@ game=$build/quibblo
 bare=$build/bench/bare_sdl
 [[ -x "$game" ]] || { echo "display_bench: no program $game" >&2; exit 2; }
 
-if [[ -z "${QUIBBLO_BENCH_DISPLAY:-}" ]]; then
-  missing=()
-  for tool in xvfb-run xauth; do command -v "$tool" >/dev/null || missing+=("$tool"); done
-  if [[ ${#missing[@]} -gt 0 ]]; then
-    echo "display_bench: missing ${missing[*]} (Debian packages xvfb, xauth: run scripts/install-deps)" >&2
-    exit 2
-  fi
-  export QUIBBLO_BENCH_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 720x1280x24" "$0" "$build"
-fi
-
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-tmp=$(mktemp -d)
-game_pid=""
-cleanup() {
-  if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+# shellcheck source=../scripts/lib/virtual-display.sh
+source "$(dirname "$(realpath "$0")")/../scripts/lib/virtual-display.sh"
+run_in_virtual_display display_bench "xvfb-run xauth" "$build"
 
 clk_tck=$(getconf CLK_TCK)
 say() { echo "display_bench: $*"; }

@@ -16,27 +16,11 @@ probe=$(realpath "${2:-$(dirname "$game")/png_probe}")
 grab=$(realpath "${3:-$(dirname "$game")/x11_grab}")
 for f in "$game" "$probe" "$grab"; do [[ -x "$f" ]] || die "no program $f"; done
 
-# Under our own virtual X server, with a known screen size and no window manager.
-if [[ -z "${QUIBBLO_E2E_DISPLAY:-}" ]]; then
-  missing=()
-  for tool in xvfb-run xauth xdotool; do command -v "$tool" >/dev/null || missing+=("$tool"); done
-  [[ ${#missing[@]} -eq 0 ]] ||
-    die "missing ${missing[*]} (Debian packages xvfb, xauth, xdotool: run scripts/install-deps)"
-  export QUIBBLO_E2E_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 720x1280x24" "$0" "$game" "$probe" "$grab"
-fi
-
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# shellcheck source=../../scripts/lib/virtual-display.sh
+source "$(dirname "$(realpath "$0")")/../../scripts/lib/virtual-display.sh"
+run_in_virtual_display real_window "xvfb-run xauth xdotool" "$game" "$probe" "$grab"
 # The X and GL libraries keep a few allocations to the end of the process.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-tmp=$(mktemp -d)
-game_pid=""
-cleanup() {
-  if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
 
 # The summon button: centred at (360, 1000), 320x150 on the 720x1280 stage. Points on its orange
 # body clear of the egg and the label, and points of the background just above and below it.
