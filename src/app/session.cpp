@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <utility>
 
 #include "app/run_log.h"
@@ -59,7 +60,15 @@ struct Session::Impl {
         observer(trace),
         random(o.seed ? *o.seed : platform::SeededRandom::seedFromSystem()),
         storage(resolveDataDir(o), log),
-        fontPath(a.dir + "/fonts/Comfortaa-Regular.ttf") {}
+        fontPath(a.dir + "/fonts/Comfortaa-Regular.ttf") {
+#ifdef NDEBUG
+    // A player's game goes on past art it does not find, and says so once; test and debug builds
+    // stop at once with the path.
+    stage.setArtFaultReporter([this](const std::string& message) {
+      if (artFaults.insert(message).second) log.warn("art: " + message);
+    });
+#endif
+  }
 
   bool openBackends(std::string& error);
   void startGame();
@@ -88,6 +97,7 @@ struct Session::Impl {
   std::unique_ptr<sdl::Screenshotter> screenshotter;
   std::unique_ptr<game::GameState> game;
   std::string fontPath;
+  std::set<std::string> artFaults;
 };
 
 bool Session::Impl::openBackends(std::string& error) {
