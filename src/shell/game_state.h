@@ -24,6 +24,8 @@ using platform::Handle;
 inline constexpr int kSlots = 400;
 inline constexpr int kRarities = 6;
 inline constexpr Int kCountCap = 100000;
+// Each pull total stops here, so the six together still fit the statistics panel's sum.
+inline constexpr Int kPullTotalCap = INT64_MAX / kRarities;
 
 // What the game is given at start besides the artwork.
 struct GameContent {
