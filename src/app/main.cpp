@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/assets.h"
 #include "app/command_line.h"
@@ -69,5 +70,11 @@ int main(int argc, char** argv) {
     traceOut = &traceFile;
   }
   app::Session session(options, *assets, traceOut);
-  return session.run(script.commands, scriptName);
+  // The runtime refuses what it cannot honour (a binding it would ignore, screens that keep
+  // requesting each other) by throwing; that ends the run with the reason rather than an abort.
+  try {
+    return session.run(script.commands, scriptName);
+  } catch (const std::logic_error& e) {
+    return fail(std::string("internal error: ") + e.what());
+  }
 }
