@@ -136,6 +136,20 @@ class GameState {
   void loopccca();
   void countDownToInterstitial();
 
+  // Collection.
+  void updatelook();
+  template <int Page>
+  void starbtx();
+  template <int Slot>
+  void ux();
+  void opengo();
+  void setPageShown(bool shown);
+
+  // Cheat.
+  void armCheat();
+  void secretbt1x();
+  void secretbt2x();
+
   // Placed elements of the current screen, by instance path; null when not on this screen.
   stage::Clip* clip(std::string_view path) const { return stage_.find(path); }
 
@@ -198,6 +212,7 @@ class GameState {
   void showSummonControls(bool ready);
   bool drawRunning() const { return gachapart == 2 || gachapart == 3 || gachapart == 5; }
   platform::SoundId soundOf(std::string_view id) const;
+  void secretTap(Int button);
 
   stage::Stage& stage_;
   platform::Services sv_;
