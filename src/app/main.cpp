@@ -1,5 +1,6 @@
 // quibblo: the collecting toy. See --help.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     if (options.script == "-") {
       text << std::cin.rdbuf();
     } else {
+      std::error_code ec;
+      if (std::filesystem::is_directory(options.script, ec))
+        return fail("the script " + options.script + " is a directory, not a file of commands");
       std::ifstream in(options.script, std::ios::binary);
       if (!in) return fail("cannot read the script " + options.script);
       text << in.rdbuf();
