@@ -77,7 +77,8 @@ class Stage {
   void raiseToTop(Clip& clip);
   Clip* hitTest(Point stagePoint) const;
   Matrix worldMatrix(const Clip& clip) const;
-  Rect worldBounds(const Clip& clip) const;  // bounds of the visible art, in stage coordinates
+  // Bounds of the visible art, in stage coordinates; of a hidden clip, where its art would show.
+  Rect worldBounds(const Clip& clip) const;
 
   std::uint64_t tickCount() const { return tickCount_; }
   // Changes whenever what the display shows may have changed, so a renderer can skip redraws.
