@@ -129,6 +129,30 @@ class GameState {
   void setPoolSizes();
   void setVoiceCounts();
 
+  // Options and soundboard.
+  void showSwitch(std::string_view textField, std::string_view indicator, Int setting);
+  void bgmbtx();
+  void sfxbtx();
+  void voicesbtx();
+  void creditsbtx();
+  void resetbtz();
+  void exitbtz();
+  void yesbtz();
+  void yesbtzz();
+  void soundboardbtx();
+  void updatevoice();
+  void voicego();
+  void rightbtx();
+  void leftbtx();
+  void spambtx();
+  void showSpam();
+  void exitbtx();
+  template <Int Button>
+  void voicebtx() {
+    playvoice = Button;
+    voicego();
+  }
+
   // Advertising.
   void setUpAds();
   void hideBanner();
