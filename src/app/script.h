@@ -9,7 +9,9 @@
 namespace app {
 
 struct Command {
-  enum class Kind { Ticks, Press, Release, Click, Tap, FocusLost, FocusRegained, Key, State, Tree, Screenshot, Quit };
+  enum class Kind {
+    Ticks, Press, Release, Click, Tap, FocusLost, FocusRegained, Key, AdFail, State, Tree, Screenshot, Quit
+  };
   Kind kind = Kind::Quit;
   int line = 0;
   long count = 0;         // ticks
