@@ -37,8 +37,6 @@ int main(int argc, char** argv) {
     std::cout << "quibblo " << QUIBBLO_VERSION << '\n';
     return 0;
   }
-  if (options.ads != app::AdsMode::None)
-    return fail("--ads: only \"none\" is available in this build");
 
   app::ScriptResult script;
   std::string scriptName = options.script == "-" ? "<stdin>" : options.script;

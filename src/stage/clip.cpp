@@ -35,6 +35,7 @@ Clip::Clip(Stage& stage, const Symbol* symbol, const Element* element, int depth
       subtreeVersion_(stage.displayVersion()) {
   if (element_ && !symbol_) text_ = element_->primitive.text;
   if (symbol_) byElement_.assign(symbol_->elements.size(), nullptr);
+  if (symbol_ && !symbol_->takesInput) mouseEnabled_ = mouseChildren_ = false;
 }
 
 Clip::~Clip() = default;
