@@ -4,7 +4,7 @@ RELEASE ?= build-release
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench assets docs clean monkey
+.PHONY: all deps configure build run test bench package assets docs clean monkey
 
 all: build
 
@@ -38,6 +38,12 @@ bench: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIBBLO_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(RELEASE) -j $(JOBS)
 	bench/run $(RELEASE)
+
+# The Debian package of a release build: $(RELEASE)/quibblo_<version>_<arch>.deb.
+package: deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIBBLO_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(RELEASE) -j $(JOBS)
+	cd $(RELEASE) && cpack -G DEB
 
 # Regenerates the committed sounds (voices, music, effects).
 assets:

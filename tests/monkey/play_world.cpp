@@ -11,6 +11,10 @@ class LedgerStorage::LedgerRecord final : public platform::Record {
     ledger_.pending.insert_or_assign(std::string(key), value);
     inner_.set(key, std::move(value));
   }
+  void clear() override {
+    ledger_.pending.clear();
+    inner_.clear();
+  }
   bool flush() override {
     const bool written = inner_.flush();
     if (written) {
