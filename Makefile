@@ -4,7 +4,7 @@ RELEASE ?= build-release
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench package assets docs clean
+.PHONY: all deps configure build run test bench package assets docs clean monkey
 
 all: build
 
@@ -26,6 +26,12 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Random play beyond the slices of `make test`: make monkey EVENTS=1000000 SEED=7
+EVENTS ?= 1000000
+SEED ?= $(shell date +%s)
+monkey: build
+	$(BUILD)/tests/monkey/monkey --seed $(SEED) --events $(EVENTS) --report $(BUILD)/robustness/monkey-make.txt
 
 # Benchmarks need a build without sanitizers.
 bench: deps

@@ -10,6 +10,7 @@ void GameState::enterOptions() {
   if (stage::Clip* fade = clip("fadex")) fade->gotoAndPlay(3);
   playdub = 1;
   hideBanner();
+  armCheat();
   musicOnEntry(true);
 }
 
