@@ -4,6 +4,7 @@
 // every list against the shipped manifest, and every lookup at run time goes through these lists,
 // so a name changed in the art fails loudly instead of switching a rule off.
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -13,9 +14,9 @@
 namespace game {
 
 struct ArtName {
-  ArtName(std::string_view path, int frames = 1, std::vector<std::string_view> labels = {})
-      : path(path), frames(frames), labels(std::move(labels)) {}
-  std::string_view path;  // dot-separated instance names; "" is the clip of the class itself
+  ArtName(std::string path, int frames = 1, std::vector<std::string_view> labels = {})
+      : path(std::move(path)), frames(frames), labels(std::move(labels)) {}
+  std::string path;  // dot-separated instance names; "" is the clip of the class itself
   int frames;             // the game addresses frames up to this one (jumps and frame scripts)
   std::vector<std::string_view> labels;
 };

@@ -35,6 +35,7 @@ Clip::Clip(Stage& stage, const Symbol* symbol, const Element* element, int depth
       subtreeVersion_(stage.displayVersion()) {
   if (element_ && !symbol_) text_ = element_->primitive.text;
   if (symbol_) byElement_.assign(symbol_->elements.size(), nullptr);
+  if (symbol_ && !symbol_->takesInput) mouseEnabled_ = mouseChildren_ = false;
 }
 
 Clip::~Clip() = default;
@@ -219,6 +220,12 @@ std::vector<Handler>* Clip::handlersFor(EventType type) {
     default:
       return nullptr;
   }
+}
+
+const std::vector<Handler>& Clip::handlers(EventType type) const {
+  static const std::vector<Handler> none;
+  const auto* list = const_cast<Clip*>(this)->handlersFor(type);
+  return list ? *list : none;
 }
 
 void Clip::on(EventType type, Handler h) {

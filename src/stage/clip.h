@@ -75,6 +75,7 @@ class Clip {
   // binding it on a clip throws std::logic_error.
   void on(EventType type, Handler h);
   void off(EventType type, Handler h);
+  const std::vector<Handler>& handlers(EventType type) const;  // empty for events no element takes
 
   ClipBehaviour* behaviour() const { return behaviour_.get(); }
 

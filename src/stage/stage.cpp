@@ -48,8 +48,8 @@ Clip* hitIn(const Clip& clip, const Matrix& parentWorld, Point p) {
   return nullptr;
 }
 
-void growBounds(const Clip& clip, const Matrix& parentWorld, bool& any, Rect& out) {
-  if (!clip.visible()) return;
+void growBounds(const Clip& clip, const Matrix& parentWorld, bool& any, Rect& out, bool evenHidden = false) {
+  if (!clip.visible() && !evenHidden) return;
   const Matrix world = parentWorld * Matrix::of(clip.transform());
   if (clip.isPrimitive()) {
     const Rect& b = clip.primitive()->box;
@@ -392,11 +392,13 @@ Matrix Stage::worldMatrix(const Clip& clip) const {
   return m;
 }
 
+// A hidden clip is measured where it would show, so that input aimed at it lands on whatever lies
+// there rather than at the stage's corner.
 Rect Stage::worldBounds(const Clip& clip) const {
   bool any = false;
   Rect out;
   const Matrix parent = clip.parent() ? worldMatrix(*clip.parent()) : Matrix{};
-  growBounds(clip, parent, any, out);
+  growBounds(clip, parent, any, out, true);
   return out;
 }
 

@@ -67,6 +67,9 @@ class Stage {
   // (or the clip) belongs to that clip and is dropped when the clip is discarded.
   void on(EventType type, Handler h);
   void off(EventType type, Handler h);
+  const std::vector<Handler>& listenersOf(EventType type) const {
+    return const_cast<Stage*>(this)->listeners(type);
+  }
 
   // Input and time, called by the platform loop or the script runner.
   void tick();
@@ -87,7 +90,8 @@ class Stage {
   void raiseToTop(Clip& clip);
   Clip* hitTest(Point stagePoint) const;
   Matrix worldMatrix(const Clip& clip) const;
-  Rect worldBounds(const Clip& clip) const;  // bounds of the visible art, in stage coordinates
+  // Bounds of the visible art, in stage coordinates; of a hidden clip, where its art would show.
+  Rect worldBounds(const Clip& clip) const;
 
   std::uint64_t tickCount() const { return tickCount_; }
   // Changes whenever what the display shows may have changed, so a renderer can skip redraws.
