@@ -138,3 +138,25 @@ home=$(screen_tick "$tmp/b.jsonl" home)
 end=$(grep '"ev":"exit"' "$tmp/b.jsonl" | sed -E 's/.*"tick":([0-9]+).*/\1/')
 ((${end:-0} >= 240)) || die "the clicked run ended at tick ${end:-?}, before its 240 ticks"
 echo "real_window: (b) pointer click at the opening: home at tick $home; window ${ww}x${wh} shows the button"
+
+# (c) The default mode, full screen, on this X server without a window manager: the window covers
+# the screen and the picture fills it.
+printf 'click opening\nticks 120\nquit\n' >"$tmp/full.txt"
+"$game" --data-dir "$tmp/data-c" --script "$tmp/full.txt" --trace "$tmp/c.jsonl" &
+game_pid=$!
+for ((i = 0; i < 300; i++)); do
+  [[ -n "$(screen_tick "$tmp/c.jsonl" home)" ]] && break
+  sleep 0.1
+done
+[[ -n "$(screen_tick "$tmp/c.jsonl" home)" ]] || die "the full-screen run never entered home"
+sleep 0.5
+window=$(timeout 10 xdotool search --sync --pid "$game_pid" --name Quibblo | head -1) ||
+  die "no window of the full-screen game found"
+"$grab" "$window" "$tmp/full.png" || die "cannot read the full-screen window's pixels"
+# The virtual screen is 720x1280 (see virtual-display.sh): full screen, the stage at scale 1.
+read -r fw fh < <("$probe" "$tmp/full.png" | awk '$1 == "size" { print $2, $3 }')
+[[ "$fw $fh" == "720 1280" ]] || die "the full-screen window is ${fw}x${fh}, not the screen's 720x1280"
+check_home_picture "$tmp/full.png" "$tmp/full.probe" 1 "$tmp/headless.probe" 24
+wait "$game_pid" || die "the full-screen run ended with status $?"
+game_pid=""
+echo "real_window: (c) full screen without a window manager: the ${fw}x${fh} window shows home"
