@@ -24,7 +24,10 @@ build: deps configure
 run: build
 	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/quibblo $(ARGS)
 
-test: build
+# Tests treat warnings as errors, as CI does.
+test: deps configure
+	cmake -S . -B $(BUILD) -DQUIBBLO_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Random play beyond the slices of `make test`: make monkey EVENTS=1000000 SEED=7

@@ -86,6 +86,13 @@ struct Game {
     stage.press(p);
     stage.release(p);
   }
+  // A tap where the element would show, whatever covers or hides it: for tests that such a
+  // control takes no input.
+  void tapOver(const std::string& path) {
+    const stage::Point p = stage::aimAt(stage, path).point;
+    stage.press(p);
+    stage.release(p);
+  }
   // Skips the opening and waits for home.
   void toHome() {
     click("opening");
