@@ -71,6 +71,9 @@ ScriptResult parseScript(std::string_view text, std::string_view name) {
       c.kind = Command::Kind::Key;
       c.argument = w[1];
       c.down = w[2] == "down";
+    } else if (verb == "adfail") {
+      if (args != 0) return fail("adfail takes no arguments");
+      c.kind = Command::Kind::AdFail;
     } else if (verb == "state" || verb == "tree" || verb == "quit") {
       if (args != 0) return fail(verb + " takes no arguments");
       c.kind = verb == "state" ? Command::Kind::State : verb == "tree" ? Command::Kind::Tree : Command::Kind::Quit;

@@ -8,11 +8,14 @@
 
 #include "app/run_log.h"
 #include "app/trace.h"
+#include "platform/ads/demo_ads.h"
 #include "platform/ads/no_ads.h"
+#include "platform/ads/observed_ads.h"
 #include "platform/headless/headless_device.h"
 #include "platform/headless/recording_audio.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/error.h"
+#include "platform/sdl/house_ad_window.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/seeded_random.h"
@@ -63,6 +66,10 @@ struct Session::Impl {
         fontPath(a.dir + "/fonts/Comfortaa-Regular.ttf") {}
 
   bool openBackends(std::string& error);
+  bool openAds(std::string& error);
+  void pollAds() {
+    if (demoAds) demoAds->poll();
+  }
   void startGame();
   bool execute(const Command& c, const std::string& scriptName, std::string& error);
   int runHeadless(const std::vector<Command>& script, const std::string& scriptName);
@@ -81,12 +88,15 @@ struct Session::Impl {
   TraceObserver observer;
   platform::SeededRandom random;
   platform::SqliteStorage storage;
-  platform::NoAds ads;
+  platform::NoAds noAds;
+  std::unique_ptr<platform::DemoAds> demoAds;
+  std::unique_ptr<platform::ObservedAds> ads;
   platform::RecordingAudio recorder{false};  // the trace gets every operation as it happens
   std::unique_ptr<sdl::SdlAudio> sdlAudio;
   platform::HeadlessDevice headless;
   std::unique_ptr<sdl::SdlDisplay> display;
   std::unique_ptr<sdl::Screenshotter> screenshotter;
+  std::unique_ptr<sdl::HouseAdWindow> houseAd;
   std::unique_ptr<game::GameState> game;
   std::string fontPath;
 };
@@ -105,11 +115,32 @@ bool Session::Impl::openBackends(std::string& error) {
     sdlAudio = sdl::SdlAudio::open(assets.dir + "/sounds", log, audioError);
     if (!sdlAudio) log.warn("no sound: " + audioError);
   }
+  if (!openAds(error)) return false;
   platform::Audio& audio = sdlAudio ? static_cast<platform::Audio&>(*sdlAudio) : recorder;
   game = std::make_unique<game::GameState>(
-      stage, platform::Services{audio, storage, ads, device(), random, log}, assets.content);
+      stage, platform::Services{audio, storage, *ads, device(), random, log}, assets.content);
   game->setObserver(&observer);
   game->registerClipClasses();
+  return true;
+}
+
+// The demo service keeps time in the game's ticks; with a window its house ad shows over the game.
+bool Session::Impl::openAds(std::string& error) {
+  if (options.ads != AdsMode::None) {
+    if (display) {
+      try {
+        houseAd = std::make_unique<sdl::HouseAdWindow>(*display, assets.manifest, fontPath);
+      } catch (const sdl::SdlError& e) {
+        error = e.what();
+        return false;
+      }
+    }
+    demoAds = std::make_unique<platform::DemoAds>(
+        platform::DemoAds::Settings{options.ads == AdsMode::DemoFail, houseAd.get()},
+        [this] { return stage.tickCount(); });
+  }
+  platform::Ads& service = demoAds ? static_cast<platform::Ads&>(*demoAds) : noAds;
+  ads = std::make_unique<platform::ObservedAds>(service, [this](const platform::AdOp& op) { trace.ad(op); });
   return true;
 }
 
@@ -145,8 +176,11 @@ bool Session::Impl::execute(const Command& c, const std::string& scriptName, std
   stage::Point p;
   switch (c.kind) {
     case Command::Kind::Ticks:
-      for (long i = 0; i < c.count && !exitRequested(); ++i)
-        if (device().frameRate() > 0) stage.tick();
+      for (long i = 0; i < c.count && !exitRequested(); ++i) {
+        if (device().frameRate() == 0) continue;
+        pollAds();
+        stage.tick();
+      }
       return true;
     case Command::Kind::Press:
       if (!centre(p)) return false;
@@ -167,6 +201,7 @@ bool Session::Impl::execute(const Command& c, const std::string& scriptName, std
       return true;
     case Command::Kind::FocusLost: stage.focusLost(); return true;
     case Command::Kind::FocusRegained: stage.focusRegained(); return true;
+    case Command::Kind::AdFail: ads->reportFailure(); return true;
     case Command::Kind::Key:
       stage.key(c.argument == "back" ? stage::KeyCode::Back
                 : c.argument == "menu" ? stage::KeyCode::Menu
@@ -234,6 +269,7 @@ int Session::Impl::runWindowed(const std::vector<Command>& script, const std::st
   std::uint64_t waitUntilTick = 0;
   bool firstFrame = true;
   while (display->iterate(stage)) {
+    pollAds();
     while (next < script.size() && stage.tickCount() >= waitUntilTick && !exitRequested()) {
       const Command& c = script[next++];
       if (c.kind == Command::Kind::Quit || !trace.writeError().empty()) return finish(0);

@@ -80,6 +80,27 @@ void Trace::sound(const platform::SoundOp& op) {
   write(e);
 }
 
+void Trace::ad(const platform::AdOp& op) {
+  if (!out_) return;
+  json e{{"ev", "ad"}, {"op", platform::adOpName(op.kind)}};
+  switch (op.kind) {
+    case platform::AdOp::Kind::Supported: e["answer"] = op.flag; break;
+    case platform::AdOp::Kind::Init: e["unit"] = op.unit; break;
+    case platform::AdOp::Kind::Banner:
+      e["size"] = platform::bannerSizeName(op.size);
+      e["halign"] = platform::alignName(op.halign);
+      e["valign"] = platform::alignName(op.valign);
+      break;
+    case platform::AdOp::Kind::BannerVisible: e["visible"] = op.flag; break;
+    case platform::AdOp::Kind::Interstitial:
+      e["unit"] = op.unit;
+      e["autoShow"] = op.flag;
+      break;
+    case platform::AdOp::Kind::Failure: break;
+  }
+  write(e);
+}
+
 void Trace::log(std::string_view line) {
   if (!out_) return;
   json e{{"ev", "log"}, {"line", line}};

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ads/observed_ads.h"
 #include "platform/headless/recording_audio.h"
 #include "shell/game_state.h"
 #include "stage/stage.h"
@@ -19,6 +20,7 @@ class Trace {
 
   void screen(std::string_view label, game::Int mapx);
   void sound(const platform::SoundOp& op);
+  void ad(const platform::AdOp& op);
   void log(std::string_view line);
   void draw(const game::GameState& game);
   void state(const game::GameState& game);

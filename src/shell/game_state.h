@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ads/ad_schedule.h"
 #include "data/character_content.h"
 #include "platform/platform.h"
 #include "shell/one_based.h"
@@ -129,6 +130,30 @@ class GameState {
   void setPoolSizes();
   void setVoiceCounts();
 
+  // Options and soundboard.
+  void showSwitch(std::string_view textField, std::string_view indicator, Int setting);
+  void bgmbtx();
+  void sfxbtx();
+  void voicesbtx();
+  void creditsbtx();
+  void resetbtz();
+  void exitbtz();
+  void yesbtz();
+  void yesbtzz();
+  void soundboardbtx();
+  void updatevoice();
+  void voicego();
+  void rightbtx();
+  void leftbtx();
+  void spambtx();
+  void showSpam();
+  void exitbtx();
+  template <Int Button>
+  void voicebtx() {
+    playvoice = Button;
+    voicego();
+  }
+
   // Advertising.
   void setUpAds();
   void hideBanner();
@@ -203,7 +228,7 @@ class GameState {
   Int unlocksound = 1, voiceperson = 1, playvoice = 1, spamon = 1;
 
   // Advertising.
-  Int app = 1, showad = 40, adloadtimer = 0;
+  Int app = 1, showad = kRevealsBeforeFirstInterstitial, adloadtimer = 0;
 
  private:
   void setNewAccountDefaults();

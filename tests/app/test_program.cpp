@@ -96,3 +96,31 @@ TEST(Program, StateMasksTheAccountSecrets) {
   }
   ADD_FAILURE() << "no state event";
 }
+
+// Settings changed and then left through the exit question are not saved: the next start shows
+// them as the last reveal stored them.
+TEST(Program, TheExitQuestionLeavesTheLastSaveAsItWas) {
+  const fs::path data = fs::path(testing::TempDir()) / ("quibblo-exit-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  const std::string args = "--seed 4 --data-dir " + data.string();
+  const apptest::Run first = apptest::runQuibblo(
+      args, "click opening\nticks 40\npress gachabt\nticks 30\nclick bottombar.optionsbt\nclick bgmbt\n"
+            "click voicesbt\nclick exitbt\nclick resetdata.yesbt2\n");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(nlohmann::json::parse(first.trace.back())["code"], 0);
+  const apptest::Run second = apptest::runQuibblo(args, "click opening\nticks 40\nstate\n");
+  ASSERT_EQ(second.status, 0) << second.err;
+  bool seen = false;
+  for (const std::string& line : second.trace) {
+    const auto e = nlohmann::json::parse(line);
+    if (e["ev"] != "state") continue;
+    seen = true;
+    EXPECT_EQ(e["mutemusic"], 1);
+    EXPECT_EQ(e["mutevoices"], 1);
+    int pulls = 0;
+    for (const auto& n : e["totalpulls"]) pulls += n.get<int>();
+    EXPECT_EQ(pulls, 1) << "the draw before was saved";
+  }
+  EXPECT_TRUE(seen);
+  fs::remove_all(data);
+}
