@@ -36,14 +36,13 @@ Aim aimAt(const Stage& stage, std::string_view path) {
     aim.fault = "no element " + name + " on this screen";
     return aim;
   }
-  if (hidden(*clip)) {
-    aim.fault = "element " + name + " is hidden";
-    return aim;
-  }
+  aim.found = true;
   const Rect b = stage.worldBounds(*clip);
   aim.point = {b.x + b.w / 2, b.y + b.h / 2};
   const Clip* target = stage.hitTest(aim.point);
-  if (b.w <= 0 || b.h <= 0) {
+  if (hidden(*clip)) {
+    aim.fault = "element " + name + " is hidden";
+  } else if (b.w <= 0 || b.h <= 0) {
     aim.fault = "element " + name + " shows nothing to hit";
   } else if (!within(target, *clip)) {
     aim.fault = "element " + name + " cannot be hit at its centre";

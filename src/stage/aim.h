@@ -12,8 +12,9 @@ namespace stage {
 class Stage;
 
 struct Aim {
-  Point point;
-  std::string fault;  // empty when the point hits the element; otherwise why it cannot be aimed at
+  bool found = false;  // the path names an element on this screen
+  Point point;         // the centre of its art, where it would show if it is hidden
+  std::string fault;   // empty when the point hits the element; otherwise why it cannot be aimed at
 };
 
 Aim aimAt(const Stage& stage, std::string_view path);

@@ -75,9 +75,10 @@ struct Game {
       if (device.frameRate() > 0) stage.tick();
   }
   stage::Point centre(const std::string& path) {
+    // Tests may aim at hidden or covered elements on purpose, to see that they take no input.
     const stage::Aim aim = stage::aimAt(stage, path);
-    EXPECT_EQ(aim.fault, "") << "on screen " << stage.screenLabel();
-    return aim.fault.empty() ? aim.point : stage::Point{-1000, -1000};
+    EXPECT_TRUE(aim.found) << aim.fault << " on screen " << stage.screenLabel();
+    return aim.found ? aim.point : stage::Point{-1000, -1000};
   }
   void press(const std::string& path) { stage.press(centre(path)); }
   void release(const std::string& path) { stage.release(centre(path)); }

@@ -45,6 +45,7 @@ TEST(Aim, InputGoesToTheCentreOnlyWhereHitTestingFindsTheElement) {
     SCOPED_TRACE(c.path);
     const stage::Aim aim = stage::aimAt(f.stage, c.path);
     EXPECT_EQ(aim.fault, c.fault);
+    EXPECT_EQ(aim.found, std::string(c.path) != "panel.side");
     if (*c.fault) continue;
     EXPECT_DOUBLE_EQ(aim.point.x, c.point.x);
     EXPECT_DOUBLE_EQ(aim.point.y, c.point.y);
