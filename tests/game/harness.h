@@ -75,6 +75,7 @@ struct Game {
       if (device.frameRate() > 0) stage.tick();
   }
   stage::Point centre(const std::string& path) {
+    // Tests may aim at hidden or covered elements on purpose, to see that they take no input.
     const stage::Aim aim = stage::aimAt(stage, path);
     EXPECT_EQ(aim.fault, "") << "on screen " << stage.screenLabel();
     return aim.fault.empty() ? aim.point : stage::Point{-1000, -1000};
