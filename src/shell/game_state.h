@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ads/ad_schedule.h"
 #include "data/character_content.h"
 #include "platform/platform.h"
 #include "shell/one_based.h"
@@ -24,6 +25,8 @@ using platform::Handle;
 inline constexpr int kSlots = 400;
 inline constexpr int kRarities = 6;
 inline constexpr Int kCountCap = 100000;
+// Each pull total stops here, so the six together still fit the statistics panel's sum.
+inline constexpr Int kPullTotalCap = INT64_MAX / kRarities;
 
 // What the game is given at start besides the artwork.
 struct GameContent {
@@ -127,6 +130,30 @@ class GameState {
   void setPoolSizes();
   void setVoiceCounts();
 
+  // Options and soundboard.
+  void showSwitch(std::string_view textField, std::string_view indicator, Int setting);
+  void bgmbtx();
+  void sfxbtx();
+  void voicesbtx();
+  void creditsbtx();
+  void resetbtz();
+  void exitbtz();
+  void yesbtz();
+  void yesbtzz();
+  void soundboardbtx();
+  void updatevoice();
+  void voicego();
+  void rightbtx();
+  void leftbtx();
+  void spambtx();
+  void showSpam();
+  void exitbtx();
+  template <Int Button>
+  void voicebtx() {
+    playvoice = Button;
+    voicego();
+  }
+
   // Advertising.
   void setUpAds();
   void hideBanner();
@@ -201,7 +228,7 @@ class GameState {
   Int unlocksound = 1, voiceperson = 1, playvoice = 1, spamon = 1;
 
   // Advertising.
-  Int app = 1, showad = 40, adloadtimer = 0;
+  Int app = 1, showad = kRevealsBeforeFirstInterstitial, adloadtimer = 0;
 
  private:
   void setNewAccountDefaults();

@@ -249,21 +249,42 @@ def build_ripple(art):
 
 
 def build_ad_overlay(art):
+    """A small "loading" badge in the top band, clear of every control; it takes no input, so a
+    badge that a failure report leaves up never traps the player."""
     dot = pic.spinner_dot(art)
-    dots = [image(dot, 48 * math.cos(math.radians(a)) - 10, 48 * math.sin(math.radians(a)) - 10, 20, 20,
+    dots = [image(dot, 18 * math.cos(math.radians(a)) - 4, 18 * math.sin(math.radians(a)) - 4, 8, 8,
                   keys=[key(1, alpha=0.25 + 0.75 * i / 7)]) for i, a in enumerate(range(0, 360, 45))]
     art.symbol("spinner", [clip(None, "spinner_dots", keys=[key(1, rotation=0), key(12, rotation=330)])],
                frames=12)
     art.symbol("spinner_dots", dots, stops=[1])
-    card = pic.card(art, "card_ad", 520, 320, CREAM, PINK_DARK)
-    els = [shape("rect", 0, 0, W, H, "#3a2540cc", span=(2, 2)),
-           image(card, 100 - 16, 480 - 12, 552, 360, span=(2, 2)),
-           shape("ellipse", 300, 510, 120, 120, PINK, span=(2, 2)),
-           clip(None, "spinner", (2, 2), at(360, 570))]
-    els += [dict(e, **{"from": 2, "to": 2}) for e in label("Loading an ad...", 120, 690, 480, 36, INK)]
-    els += [dict(e, **{"from": 2, "to": 2}) for e in label("Thanks for playing Quibblo!", 120, 745, 480, 22,
-                                                            "#8a6f85")]
-    art.symbol("ad_overlay", els, frames=2, stops=[1, 2])
+    badge = pic.card(art, "badge_ad", 250, 64, CREAM, PINK_DARK, radius=32)
+    x, y = 235, 196
+    els = [image(badge, x - 16, y - 12, 282, 104, span=(2, 2)),
+           clip(None, "spinner", (2, 2), at(x + 42, y + 32))]
+    els += [dict(e, **{"from": 2, "to": 2}) for e in label("Loading an ad", x + 72, y + 34, 164, 24, INK)]
+    art.symbol("ad_overlay", els, frames=2, stops=[1, 2], takes_input=False)
+
+
+def build_house_ad(art):
+    """The demo service's full-screen house ad, an invitation to the collection. Frame 2 adds the
+    close button; the element named closebt is where a click closes the ad."""
+    els = [backdrop_image(art, "house_ad_bg", PALETTE[5]["top"], PALETTE[4]["bottom"], 11),
+           image(pic.card(art, "card_house_ad", 600, 760, CREAM, PINK_DARK), 60 - 16, 250 - 12, 632, 800)]
+    els += label("Quibblo", 60, 330, 600, 72, PINK, PINK_DARK)
+    els += label("120 friends are waiting", 60, 420, 600, 34, INK)
+    for i, r in enumerate(RARITIES):
+        els.append(image(pic.egg(art, r, PALETTE[r]), 112 + 88 * i, 500, 80, 100))
+    els.append(stars_image(art, 6, 30, PALETTE[6]["main"], 360, 660))
+    els += label("From one star to six:", 60, 730, 600, 30, INK)
+    els += label("summon, collect, and fill", 60, 780, 600, 30, INK)
+    els += label("every page of your book!", 60, 830, 600, 30, INK)
+    els.append(plate_image(art, "plate_house_ad", 380, 110, BUTTON_GOLD, x=360, y=940))
+    els += label("Open the collection", 170, 942, 380, 30, WHITE, BUTTON_GOLD["shade"])
+    els += label("house ad", 0, 40, 720, 20, "#8a6f85")
+    close = [plate_image(art, "plate_pink_76x76", 76, 76, BUTTON, radius=76 * 0.3, x=650, y=80, span=(2, 2)),
+             icon_image(art, "close", WHITE, 46, 650, 80, span=(2, 2)),
+             shape("rect", 600, 30, 100, 100, "#ffffff00", name="closebt", span=(2, 2))]
+    art.symbol("house_ad", els + close, frames=2, stops=[1, 2])
 
 
 def build_bottombar(art):
@@ -369,8 +390,7 @@ def build_home(art):
     els.append(clip("pullsbt", pulls, s, at(*SIDE_BUTTONS[0])))
     els.append(clip("ratesbt", rates, s, at(*SIDE_BUTTONS[1])))
     upper = [clip("statsshow", build_stats_panel(art), s), clip("ratesshow", build_rates_panel(art), s),
-             clip("blocker", art.symbol("blocker", [shape("rect", 0, 0, W, H, "#3a254066", span=(2, 2))],
-                                        frames=2, stops=[1, 2]), s),
+             clip("blocker", art.symbol("blocker", [], stops=[1]), s),
              clip("fadeout", "fade", s)]
     return els, upper
 
@@ -774,6 +794,7 @@ def build(art):
     build_fade(art)
     build_ripple(art)
     build_ad_overlay(art)
+    build_house_ad(art)
     boot = build_boot(art)
     load = [shape("rect", 0, 0, W, H, CREAM, span=span("loaddata"))]
     home, home_up = build_home(art)
