@@ -81,7 +81,7 @@ struct Session::Impl {
   platform::SeededRandom random;
   platform::SqliteStorage storage;
   platform::NoAds ads;
-  platform::RecordingAudio recorder;
+  platform::RecordingAudio recorder{false};  // the trace gets every operation as it happens
   std::unique_ptr<sdl::SdlAudio> sdlAudio;
   platform::HeadlessDevice headless;
   std::unique_ptr<sdl::SdlDisplay> display;
@@ -192,7 +192,7 @@ Session::~Session() = default;
 int Session::run(const std::vector<Command>& script, const std::string& scriptName) {
   Impl& s = *impl_;
   std::string error;
-  if (!s.openBackends(error)) {
+  if (!s.storage.claim(error) || !s.openBackends(error)) {
     std::cerr << "quibblo: " << error << '\n';
     return 2;
   }

@@ -27,6 +27,7 @@ void GameState::enterOptions() {
   if (stage::Clip* fade = clip("fadex")) fade->gotoAndPlay(3);
   playdub = 1;
   hideBanner();
+  armCheat();
   stage::Clip* soundboard = clip("soundboardbt");
   unlocksound = ownsEveryContentCharacter(c) ? 2 : 1;
   if (soundboard) soundboard->setVisible(unlocksound == 2);

@@ -3,6 +3,8 @@
 #include <array>
 #include <memory>
 
+#include "collection/cheat.h"
+#include "collection/collection_clips.h"
 #include "options/options_clips.h"
 #include "shell/clip_classes.h"
 #include "summon/summon_clips.h"
@@ -24,13 +26,15 @@ std::unique_ptr<stage::ClipBehaviour> make(stage::Clip& clip, GameState& game) {
 }
 
 // The artwork names the class of each clip with behaviour of its own.
-constexpr std::array<std::pair<const char*, Make>, 8> kClipClasses{{
+constexpr std::array<std::pair<const char*, Make>, 10> kClipClasses{{
     {"backtransition_2", &make<ClosingTransition>},
     {"fadeouut_148", &make<FadeClip>},
     {"egg_clip", &make<EggClip>},
     {"reveal_clip", &make<RevealClip>},
     {"stats_panel", &make<StatsPanel>},
     {"rates_panel", &make<ClosablePanel>},
+    {"shoowunit_159", &make<DetailPanel>},
+    {"chhehat_169", &make<CheatDialog>},
     {"creditsgo_167", &make<ClosablePanel>},
     {"resetdata_164", &make<QuestionDialog>},
 }};

@@ -169,6 +169,12 @@ std::vector<Handler>* Clip::handlersFor(EventType type) {
   }
 }
 
+const std::vector<Handler>& Clip::handlers(EventType type) const {
+  static const std::vector<Handler> none;
+  const auto* list = const_cast<Clip*>(this)->handlersFor(type);
+  return list ? *list : none;
+}
+
 void Clip::on(EventType type, Handler h) {
   if (auto* list = handlersFor(type)) bindOnce(*list, h);
 }

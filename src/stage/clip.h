@@ -71,6 +71,7 @@ class Clip {
   void setMouseChildren(bool v) { mouseChildren_ = v; }
   void on(EventType type, Handler h);   // press, release or click; binding twice changes nothing
   void off(EventType type, Handler h);
+  const std::vector<Handler>& handlers(EventType type) const;  // empty for events no element takes
 
   ClipBehaviour* behaviour() const { return behaviour_.get(); }
 

@@ -49,6 +49,9 @@ class Stage {
   // FocusRegained, KeyDown, KeyUp; a click is always an element's. Binding twice changes nothing.
   void on(EventType type, Handler h);
   void off(EventType type, Handler h);
+  const std::vector<Handler>& listenersOf(EventType type) const {
+    return const_cast<Stage*>(this)->listeners(type);
+  }
 
   // Input and time, called by the platform loop or the script runner.
   void tick();
