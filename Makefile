@@ -52,6 +52,7 @@ assets:
 
 docs: build
 	scripts/render-screens $(BUILD)/quibblo docs
+	$(BUILD)/quibblo --audit-rates 1000000 --seed 1 --chart docs/rates-audit.svg >/dev/null
 
 clean:
 	rm -rf $(BUILD) $(RELEASE)

@@ -60,8 +60,10 @@ GameState::GameState(stage::Stage& stage, platform::Services services, GameConte
 }
 
 void GameState::registerClipClasses() {
-  for (const auto& [name, factory] : kClipClasses)
-    stage_.registerClass(name, [this, factory](stage::Clip& clip) { return factory(clip, *this); });
+  for (const auto& entry : kClipClasses) {
+    const auto factory = entry.second;
+    stage_.registerClass(entry.first, [this, factory](stage::Clip& clip) { return factory(clip, *this); });
+  }
   stage_.setScreenEntry([this](std::string_view label) { enterScreen(label); });
 }
 

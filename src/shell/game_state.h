@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ads/ad_schedule.h"
 #include "data/character_content.h"
 #include "options/soundboard_table.h"
 #include "platform/platform.h"
@@ -231,7 +232,7 @@ class GameState {
   Int unlocksound = 1, voiceperson = 1, playvoice = 1, spamon = 1;
 
   // Advertising.
-  Int app = 1, showad = 40, adloadtimer = 0;
+  Int app = 1, showad = kRevealsBeforeFirstInterstitial, adloadtimer = 0;
 
  private:
   void setNewAccountDefaults();
