@@ -74,7 +74,7 @@ TEST(Program, AMalformedCharacterFileIsRefusedNamingLineAndField) {
   const fs::path assets = fs::path(testing::TempDir()) / ("quibblo-bad-assets-" + std::to_string(::getpid()));
   fs::remove_all(assets);
   fs::create_directories(assets);
-  for (const char* entry : {"art", "sounds", "fonts", "sounds.tsv"})
+  for (const char* entry : {"art", "sounds", "fonts", "sounds.tsv", "soundboard.tsv"})
     fs::create_symlink(fs::path(QUIBBLO_SOURCE_ASSETS) / entry, assets / entry);
   std::string text = apptest::readFile(fs::path(QUIBBLO_SOURCE_ASSETS) / "characters.tsv");
   const auto thirdRow = text.find('\n', text.find('\n', text.find('\n') + 1) + 1) + 1;

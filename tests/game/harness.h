@@ -55,9 +55,12 @@ inline const stage::Manifest& shippedManifest() {
 inline game::GameContent shippedContent() {
   static const data::ContentResult chars = data::loadCharacterContent(QUIBBLO_SOURCE_ASSETS "/characters.tsv");
   static const game::SoundListResult sounds = game::loadSoundList(QUIBBLO_SOURCE_ASSETS "/sounds.tsv");
+  static const game::SoundboardResult board =
+      game::loadSoundboard(QUIBBLO_SOURCE_ASSETS "/soundboard.tsv", sounds.sounds);
   EXPECT_EQ(chars.error, "");
   EXPECT_EQ(sounds.error, "");
-  return {chars.rows, sounds.sounds};
+  EXPECT_EQ(board.error, "");
+  return {chars.rows, sounds.sounds, board.clips};
 }
 
 struct Game {
