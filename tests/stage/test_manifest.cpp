@@ -48,6 +48,7 @@ TEST(Manifest, RejectsMalformedInputNamingThePlace) {
       {R"({"symbols": {"main": {"elements": [{"image": {"file": "../x.svg"}}]}}})", "inside the art folder"},
       {R"({"symbols": {"main": {"elements": [{"shape": {}, "text": {}}]}}})", "exactly one of"},
       {R"({"symbols": {"other": {}}})", "main symbol \"main\" does not exist"},
+      {R"({"symbols": {"main": {"input": "no"}}})", "\"input\" must be true or false"},
   };
   for (const Case& c : cases) {
     try {
