@@ -22,6 +22,7 @@
 #include "platform/seeded_random.h"
 #include "platform/sqlite/sqlite_storage.h"
 #include "shell/game_state.h"
+#include "stage/aim.h"
 #include "stage/stage.h"
 
 namespace app {
@@ -91,7 +92,7 @@ struct Session::Impl {
   platform::NoAds noAds;
   std::unique_ptr<platform::DemoAds> demoAds;
   std::unique_ptr<platform::ObservedAds> ads;
-  platform::RecordingAudio recorder;
+  platform::RecordingAudio recorder{false};  // the trace gets every operation as it happens
   std::unique_ptr<sdl::SdlAudio> sdlAudio;
   std::unique_ptr<platform::ObservedAudio> observedAudio;
   platform::HeadlessDevice headless;
@@ -169,13 +170,12 @@ bool Session::Impl::screenshot(const std::string& path, std::string& error) {
 bool Session::Impl::execute(const Command& c, const std::string& scriptName, std::string& error) {
   auto where = [&] { return scriptName + ":" + std::to_string(c.line) + ": "; };
   auto centre = [&](stage::Point& p) {
-    const stage::Clip* clip = stage.find(c.argument);
-    if (!clip) {
-      error = where() + "no element \"" + c.argument + "\" on this screen";
+    const stage::Aim aim = stage::aimAt(stage, c.argument);
+    if (!aim.fault.empty()) {
+      error = where() + aim.fault;
       return false;
     }
-    const stage::Rect b = stage.worldBounds(*clip);
-    p = {b.x + b.w / 2, b.y + b.h / 2};
+    p = aim.point;
     return true;
   };
   stage::Point p;
@@ -232,7 +232,7 @@ Session::~Session() = default;
 int Session::run(const std::vector<Command>& script, const std::string& scriptName) {
   Impl& s = *impl_;
   std::string error;
-  if (!s.openBackends(error)) {
+  if (!s.storage.claim(error) || !s.openBackends(error)) {
     std::cerr << "quibblo: " << error << '\n';
     return 2;
   }
@@ -247,15 +247,18 @@ int Session::run(const std::vector<Command>& script, const std::string& scriptNa
   }
 }
 
+// A trace that could not be written is a failed run, whatever the script did.
 int Session::Impl::finish(int code) {
   trace.exit(code);
-  return code;
+  if (trace.writeError().empty()) return code;
+  std::cerr << "quibblo: cannot write the trace " << options.trace << ": " << trace.writeError() << '\n';
+  return 2;
 }
 
 int Session::Impl::runHeadless(const std::vector<Command>& script, const std::string& scriptName) {
   std::string error;
   for (std::size_t next = 0; next < script.size() && !exitRequested(); ++next) {
-    if (script[next].kind == Command::Kind::Quit) return finish(0);
+    if (script[next].kind == Command::Kind::Quit || !trace.writeError().empty()) return finish(0);
     if (!execute(script[next], scriptName, error)) {
       std::cerr << "quibblo: " << error << '\n';
       return finish(2);
@@ -274,7 +277,7 @@ int Session::Impl::runWindowed(const std::vector<Command>& script, const std::st
     pollAds();
     while (next < script.size() && stage.tickCount() >= waitUntilTick && !exitRequested()) {
       const Command& c = script[next++];
-      if (c.kind == Command::Kind::Quit) return finish(0);
+      if (c.kind == Command::Kind::Quit || !trace.writeError().empty()) return finish(0);
       if (c.kind == Command::Kind::Ticks) {
         waitUntilTick = stage.tickCount() + std::uint64_t(c.count);
         continue;

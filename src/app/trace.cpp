@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
+
 namespace app {
 
 using json = nlohmann::ordered_json;
@@ -58,6 +61,7 @@ void Trace::write(J& event) {
   event["tick"] = clock_();
   *out_ << event.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
   out_->flush();
+  if (!*out_ && writeError_.empty()) writeError_ = errno ? std::strerror(errno) : "write failed";
 }
 
 void Trace::screen(std::string_view label, game::Int mapx) {

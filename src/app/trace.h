@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "platform/ads/observed_ads.h"
@@ -25,12 +26,15 @@ class Trace {
   void state(const game::GameState& game);
   void tree(const stage::Stage& stage);
   void exit(int code);
+  // Set once a line could not be written (a full disk, a closed pipe): what the system said.
+  const std::string& writeError() const { return writeError_; }
 
  private:
   template <class J>
   void write(J& event);
   std::ostream* out_;
   std::function<std::uint64_t()> clock_;
+  std::string writeError_;
 };
 
 }  // namespace app

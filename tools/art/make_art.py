@@ -14,6 +14,8 @@ sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import pictures as pic  # noqa: E402
+import svg  # noqa: E402
+from silhouette import silhouette  # noqa: E402
 from timeline import Art, at, clip, hit, image, key, shadowed_text, shape, text  # noqa: E402
 
 ART_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art")
@@ -555,38 +557,86 @@ def build_collection(art):
     return els, upper
 
 
+SHADE = "#4d3d57"  # the dark of a locked character's outline
+
+
+def build_shades(art, name="allchars_31"):
+    """The character art clip with every picture turned into its dark outline, frame for frame."""
+    shaded = f"{name}_shade"
+    if shaded in art.symbols:
+        return shaded
+    els = []
+    for e in art.symbols[name]["elements"]:
+        if "image" in e:
+            file = e["image"]["file"]
+            dark = art.document(f"shade_{file[:-4]}", silhouette(art.pictures[file], SHADE))
+            els.append(dict(e, image=dict(e["image"], file=dark)))
+        elif "symbol" in e:
+            els.append(dict(e, symbol=build_shades(art, e["symbol"])))
+        else:
+            els.append(e)
+    s = art.symbols[name]
+    return art.symbol(shaded, els, frames=s["frames"], labels=s["labels"], stops=s["stops"])
+
+
 def build_slot(art):
+    """A grid slot: the character on a cream tile with its level badge; locked, its dark outline on
+    a cooler tile with a small lock."""
     tw, th = TILE
     tile = pic.card(art, "slot_tile", tw, th, "#fffdf8", "#e8b9cf", radius=26)
-    locked = pic.card(art, "slot_locked", tw, th, "#e6dde3", "#b9a9b3", radius=26)
+    locked = pic.card(art, "slot_locked", tw, th, "#ddd3e4", "#a898b4", radius=26)
     owned = pic.frame(art, "slot_owned", tw, th, "#ffc531", radius=26)
+    char_at = at(0, -16, scale=0.27)
+    badge_y = th / 2 - 23
     art.symbol("slot_lock", [
         image(locked, -tw / 2 - 16, -th / 2 - 12, tw + 32, th + 40, span=(2, 2)),
-        icon_image(art, "lock", "#c9bcc4", 66, 0, -10, span=(2, 2)),
+        shape("ellipse", -48, -64, 96, 96, "#cfc3d9", span=(2, 2)),
+        clip("shade", build_shades(art), (2, 2), char_at),
+        plate_image(art, "lock_badge", 38, 38, dict(top="#f4eef8", bottom="#cbbdd6", edge="#8d7b9a"),
+                    radius=19, x=tw / 2 - 24, y=badge_y, span=(2, 2)),
+        icon_image(art, "lock", "#b3a3bf", 26, tw / 2 - 24, badge_y - 1, span=(2, 2)),
         image(owned, -tw / 2 - 16, -th / 2 - 12, tw + 32, th + 40, span=(3, 3)),
         image(pic.sparkle(art, "sparkle_gold", "#ffd34a"), tw / 2 - 34, -th / 2 - 6, 34, 34, span=(3, 3))],
         frames=3, stops="all")
     art.symbol("slot_button", [hit(-tw / 2, -th / 2, tw, th)], stops=[1])
     els = [image(tile, -tw / 2 - 16, -th / 2 - 12, tw + 32, th + 40),
-           shape("ellipse", -48, -62, 96, 96, "#fff0f6"),
-           clip("char", "allchars_31", keys=at(0, -14, scale=0.27))]
-    els.append(text("lvlx", -tw / 2 + 4, th / 2 - 38, tw - 8, 28, 20, PINK_DARK, ""))
+           shape("ellipse", -48, -64, 96, 96, "#fff0f6"),
+           clip("char", "allchars_31", keys=char_at),
+           plate_image(art, "level_badge", 108, 32, dict(top="#ff8fc0", bottom="#e9558f", edge="#b23a72"),
+                       radius=15, y=badge_y)]
+    els += label("", -48, badge_y + 1, 96, 21, WHITE, name="lvlx")
     els += [clip("lockx", "slot_lock"), clip("bt", "slot_button")]
     return art.symbol("slot", els, stops=[1])
 
 
+def page_marker(art):
+    """Behind the current page button: a warm glow, a thick gold ring and a pointer above it."""
+    defs = svg.radial("m", [(0, "#fff3a0", 1), (0.6, "#ffd34a", 0.7), (1, "#ffd34a", 0)])
+    out = (svg.circle(100, 110, 96, "url:m") + svg.circle(100, 110, 71, "none", 1, "#f6a21c", 9)
+           + svg.circle(100, 110, 71, "none", 1, WHITE, 3)
+           + svg.path("M84 4 L116 4 L100 26 Z", "#f6a21c", 1, "#b87400", 4))
+    return art.picture("page_marker_ring", 200, 210, out, defs)
+
+
+def page_stars(art, r, fill):
+    """A page button's stars: one row up to three, two rows beyond."""
+    rows = [r] if r <= 3 else [(r + 1) // 2, r // 2]
+    ys = [0] if len(rows) == 1 else [-14, 15]
+    size = {1: 19, 2: 15}.get(r, 12)
+    return [stars_image(art, n, size, fill, 0, y) for n, y in zip(rows, ys)]
+
+
 def build_page_bar(art):
     bar = pic.card(art, "page_bar", 704, 118, "#fff9f2", "#e6a9c4", radius=44)
-    marker = pic.marker(art)
-    art.symbol("page_marker", [image(marker, x - 75, PAGE_BAR_Y - 75, 150, 150, span=(r, r))
+    marker = page_marker(art)
+    art.symbol("page_marker", [image(marker, x - 75, PAGE_BAR_Y - 79, 150, 158, span=(r, r))
                                for r, x in zip(RARITIES, PAGE_X)], frames=6, stops="all")
     els = [image(bar, 8 - 16, PAGE_BAR_Y - 59 - 12, 736, 158), clip("eggon", "page_marker")]
     for r, x in zip(RARITIES, PAGE_X):
         p = PALETTE[r]
         look = dict(top=p["light"], bottom=p["main"], edge=p["dark"])
-        b = [plate_image(art, f"page_bt_r{r}", 92, 92, look, radius=46),
-             stars_image(art, 1, 15, p["accent"] if r < 6 else WHITE, 0, -22)]
-        b += label(str(r), -40, 16, 80, 34, WHITE, p["dark"])
+        b = [plate_image(art, f"page_bt_r{r}", 92, 92, look, radius=46)]
+        b += page_stars(art, r, p["accent"] if r < 6 else WHITE)
         b.append(hit(-50, -50, 100, 100))
         art.symbol(f"page_button_{r}", b, stops=[1])
         els.append(clip(f"starbt{r}", f"page_button_{r}", keys=at(x, PAGE_BAR_Y)))

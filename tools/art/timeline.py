@@ -70,8 +70,11 @@ class Art:
         self.symbols = {}
 
     def picture(self, name, w, h, body, defs=""):
+        return self.document(name, svg.doc(w, h, body, defs))
+
+    def document(self, name, content):
+        """A picture given as a whole SVG document."""
         file = name + ".svg"
-        content = svg.doc(w, h, body, defs)
         if self.pictures.get(file, content) != content:
             raise ValueError(f"picture {file} drawn twice with different content")
         self.pictures[file] = content
