@@ -175,6 +175,7 @@ bool Session::Impl::execute(const Command& c, const std::string& scriptName, std
       error = where() + aim.fault;
       return false;
     }
+    if (!aim.note.empty()) std::cerr << "quibblo: " << where() << aim.note << '\n';
     p = aim.point;
     return true;
   };
