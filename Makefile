@@ -24,7 +24,10 @@ build: deps configure
 run: build
 	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/quibblo $(ARGS)
 
-test: build
+# Tests treat warnings as errors, as CI does.
+test: deps configure
+	cmake -S . -B $(BUILD) -DQUIBBLO_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Random play beyond the slices of `make test`: make monkey EVENTS=1000000 SEED=7
@@ -56,6 +59,7 @@ assets:
 
 docs: build
 	scripts/render-screens $(BUILD)/quibblo docs
+	$(BUILD)/quibblo --audit-rates 1000000 --seed 1 --chart docs/rates-audit.svg >/dev/null
 
 clean:
 	rm -rf $(BUILD) $(RELEASE)

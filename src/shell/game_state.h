@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ads/ad_schedule.h"
 #include "data/character_content.h"
 #include "platform/platform.h"
 #include "shell/one_based.h"
@@ -129,6 +130,30 @@ class GameState {
   void setPoolSizes();
   void setVoiceCounts();
 
+  // Options and soundboard.
+  void showSwitch(std::string_view textField, std::string_view indicator, Int setting);
+  void bgmbtx();
+  void sfxbtx();
+  void voicesbtx();
+  void creditsbtx();
+  void resetbtz();
+  void exitbtz();
+  void yesbtz();
+  void yesbtzz();
+  void soundboardbtx();
+  void updatevoice();
+  void voicego();
+  void rightbtx();
+  void leftbtx();
+  void spambtx();
+  void showSpam();
+  void exitbtx();
+  template <Int Button>
+  void voicebtx() {
+    playvoice = Button;
+    voicego();
+  }
+
   // Advertising.
   void setUpAds();
   void hideBanner();
@@ -150,8 +175,10 @@ class GameState {
   void secretbt1x();
   void secretbt2x();
 
-  // Placed elements of the current screen, by instance path; null when not on this screen.
-  stage::Clip* clip(std::string_view path) const { return stage_.find(path); }
+  // Placed elements of the current screen, by instance path from the screens' art lists; null for
+  // an element that only other screens have. A path in no list, or missing from the art of a
+  // screen whose list names it, is a fault of the art contract.
+  stage::Clip* clip(std::string_view path) const;
 
   // Screen flow.
   Int mapx = 1;
@@ -203,7 +230,7 @@ class GameState {
   Int unlocksound = 1, voiceperson = 1, playvoice = 1, spamon = 1;
 
   // Advertising.
-  Int app = 1, showad = 40, adloadtimer = 0;
+  Int app = 1, showad = kRevealsBeforeFirstInterstitial, adloadtimer = 0;
 
  private:
   void setNewAccountDefaults();

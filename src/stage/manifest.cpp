@@ -187,6 +187,8 @@ Manifest Manifest::parse(std::string_view text, std::string folder) {
       }
     }
     sym->className = j.value("class", "");
+    if (j.contains("input") && !j["input"].is_boolean()) fail(where, "\"input\" must be true or false");
+    sym->takesInput = j.value("input", true);
     m.symbols_[name] = std::move(sym);
   }
   for (auto& [name, j] : root["symbols"].items()) {
