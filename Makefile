@@ -36,6 +36,10 @@ SEED ?= $(shell date +%s)
 monkey: build
 	$(BUILD)/tests/monkey/monkey --seed $(SEED) --events $(EVENTS) --report $(BUILD)/robustness/monkey-make.txt
 
+# docs/robustness.md from the figures of the last `make test` (and `make bench` for the long play).
+robustness:
+	scripts/robustness-report $(BUILD) $(RELEASE)
+
 # Benchmarks need a build without sanitizers.
 bench: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIBBLO_TESTS=OFF $(CMAKE_FLAGS)

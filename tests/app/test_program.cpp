@@ -26,7 +26,6 @@ TEST(Program, WrongOptionsAndScriptLinesExitWithStatus2) {
       {"", "ticks 1000001\n", "script.txt:1: ticks needs a count from 0 to 1000000"},
       {"", "ticks 99999999999\n", "script.txt:1: ticks needs a count"},
       {"", "click opening\nticks 40\nclick revealx\n", "script.txt:3: element \"revealx\" shows nothing to hit"},
-      {"", "click opening\nticks 40\nclick bgx.arrows\n", "script.txt:3: element \"bgx.arrows\" cannot be hit"},
       {"", std::string(5000, 'x') + "\n", "script.txt:1: unknown command \"xxxxxxxxxx"},
       {"--script /tmp", "", "the script /tmp is a directory"},
       {"--trace /dev/full", "ticks 3\n", "cannot write the trace /dev/full"},
@@ -35,8 +34,15 @@ TEST(Program, WrongOptionsAndScriptLinesExitWithStatus2) {
     const apptest::Run r = apptest::runQuibblo(c.args, c.script);
     EXPECT_EQ(r.status, 2) << c.args << c.script;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_LT(r.err.size(), 1000u) << "a message quotes at most an excerpt";
+    EXPECT_EQ(r.err.find(std::string(100, 'x')), std::string::npos) << "a message quotes at most an excerpt";
   }
+}
+
+// A tap aimed at a covered or hidden element goes where a finger would land: the run goes on.
+TEST(Program, InputOnACoveredElementGoesToWhatLiesThere) {
+  const apptest::Run r = apptest::runQuibblo("", "click opening\nticks 40\nclick bgx.arrows\nstate\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("script.txt:3: element \"bgx.arrows\" is covered"), std::string::npos) << r.err;
 }
 
 TEST(Program, ASecondGameOnASaveInUseIsRefused) {
@@ -68,7 +74,7 @@ TEST(Program, AMalformedCharacterFileIsRefusedNamingLineAndField) {
   const fs::path assets = fs::path(testing::TempDir()) / ("quibblo-bad-assets-" + std::to_string(::getpid()));
   fs::remove_all(assets);
   fs::create_directories(assets);
-  for (const char* entry : {"art", "sounds", "fonts", "sounds.tsv"})
+  for (const char* entry : {"art", "sounds", "fonts", "sounds.tsv", "soundboard.tsv"})
     fs::create_symlink(fs::path(QUIBBLO_SOURCE_ASSETS) / entry, assets / entry);
   std::string text = apptest::readFile(fs::path(QUIBBLO_SOURCE_ASSETS) / "characters.tsv");
   const auto thirdRow = text.find('\n', text.find('\n', text.find('\n') + 1) + 1) + 1;
