@@ -25,7 +25,6 @@ void armVoiceButtons(GameState& game, std::index_sequence<I...>) {
 }  // namespace
 
 void GameState::enterSoundboard() {
-  mapx = 6;
   gachapart = 1;
   if (stage::Clip* fade = clip("fadex")) fade->gotoAndPlay(3);
   if (musicplay == 2 && mutemusic == 1) stopMusic();
