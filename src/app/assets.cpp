@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/asset_reader.h"
 #include "data/character_content.h"
 #include "shell/sound_catalogue.h"
 
@@ -47,21 +48,27 @@ std::string findAssetsDir(const std::string& option, std::string& error) {
 }
 
 std::optional<Assets> loadAssets(const std::string& dir, std::string& error) {
-  data::ContentResult characters = data::loadCharacterContent(dir + "/characters.tsv");
+  const AssetReader reader(dir);
+  std::string text;
+  if (!reader.read("characters.tsv", text, error)) return std::nullopt;
+  data::ContentResult characters = data::parseCharacterContent(text, reader.pathOf("characters.tsv"));
   if (!characters.error.empty()) {
     error = characters.error;
     return std::nullopt;
   }
-  game::SoundListResult sounds = game::loadSoundList(dir + "/sounds.tsv");
+  if (!reader.read("sounds.tsv", text, error)) return std::nullopt;
+  game::SoundListResult sounds = game::parseSoundList(text, reader.pathOf("sounds.tsv"));
   if (!sounds.error.empty()) {
     error = sounds.error;
     return std::nullopt;
   }
+  const std::string manifestPath = reader.pathOf("art/manifest.json");
+  if (!reader.read("art/manifest.json", text, error)) return std::nullopt;
   try {
-    return Assets{dir, stage::Manifest::load(dir + "/art/manifest.json"),
+    return Assets{dir, stage::Manifest::parse(text, dir + "/art"),
                   {std::move(characters.rows), std::move(sounds.sounds)}};
   } catch (const stage::ManifestError& e) {
-    error = e.what();
+    error = manifestPath + ": " + e.what();
     return std::nullopt;
   }
 }
