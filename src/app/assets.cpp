@@ -5,6 +5,7 @@
 
 #include "app/asset_reader.h"
 #include "data/character_content.h"
+#include "shell/art_check.h"
 #include "shell/sound_catalogue.h"
 
 namespace app {
@@ -62,11 +63,23 @@ std::optional<Assets> loadAssets(const std::string& dir, std::string& error) {
     error = sounds.error;
     return std::nullopt;
   }
+  if (!reader.read("soundboard.tsv", text, error)) return std::nullopt;
+  game::SoundboardResult soundboard =
+      game::parseSoundboard(text, reader.pathOf("soundboard.tsv"), sounds.sounds);
+  if (!soundboard.error.empty()) {
+    error = soundboard.error;
+    return std::nullopt;
+  }
   const std::string manifestPath = reader.pathOf("art/manifest.json");
   if (!reader.read("art/manifest.json", text, error)) return std::nullopt;
   try {
-    return Assets{dir, stage::Manifest::parse(text, dir + "/art"),
-                  {std::move(characters.rows), std::move(sounds.sounds)}};
+    stage::Manifest manifest = stage::Manifest::parse(text, dir + "/art");
+    if (const std::string fault = game::firstArtFault(manifest); !fault.empty()) {
+      error = manifestPath + ": " + fault;
+      return std::nullopt;
+    }
+    return Assets{dir, std::move(manifest),
+                  {std::move(characters.rows), std::move(sounds.sounds), std::move(soundboard.clips)}};
   } catch (const stage::ManifestError& e) {
     error = manifestPath + ": " + e.what();
     return std::nullopt;

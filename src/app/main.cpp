@@ -45,7 +45,7 @@ int auditRates(const app::Options& options) {
 
 int main(int argc, char** argv) {
   const app::ParseResult parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (!parsed.error.empty()) return fail(parsed.error + "\n" + app::usage());
+  if (!parsed.error.empty()) return fail(parsed.error + "\n" + app::synopsis());
   const app::Options& options = parsed.options;
   if (options.help) {
     std::cout << app::usage();

@@ -36,17 +36,21 @@ Aim aimAt(const Stage& stage, std::string_view path) {
     aim.fault = "no element " + name + " on this screen";
     return aim;
   }
-  aim.found = true;
   const Rect b = stage.worldBounds(*clip);
-  aim.point = {b.x + b.w / 2, b.y + b.h / 2};
-  const Clip* target = stage.hitTest(aim.point);
-  if (hidden(*clip)) {
-    aim.fault = "element " + name + " is hidden";
-  } else if (b.w <= 0 || b.h <= 0) {
+  if (b.w <= 0 || b.h <= 0) {
     aim.fault = "element " + name + " shows nothing to hit";
-  } else if (!within(target, *clip)) {
-    aim.fault = "element " + name + " cannot be hit at its centre";
-    if (target && target->parent()) aim.fault += " (\"" + pathOf(*target) + "\" is in the way)";
+    return aim;
+  }
+  aim.point = {b.x + b.w / 2, b.y + b.h / 2};
+  if (hidden(*clip)) {
+    aim.note = "element " + name + " is hidden: the input goes to what lies there";
+    return aim;
+  }
+  const Clip* target = stage.hitTest(aim.point);
+  if (!within(target, *clip)) {
+    aim.note = "element " + name + " is covered at its centre";
+    if (target && target->parent()) aim.note += " by \"" + pathOf(*target) + "\"";
+    aim.note += ": the input goes there";
   }
   return aim;
 }

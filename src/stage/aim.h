@@ -1,6 +1,8 @@
 #pragma once
-// Input aimed at an element by its path: the centre of its visible art, where normal hit testing
-// must find the element itself or something inside it. Scripts, tests and benchmarks all aim here.
+// Input aimed at an element by its path: the centre of its art, handed to normal hit testing.
+// A hidden or covered element is still aimed at, so a tap on it reaches whatever lies there (a
+// hidden button takes no taps); only an element that is missing or has no area cannot be aimed at.
+// Scripts, tests and benchmarks all aim here.
 
 #include <string>
 #include <string_view>
@@ -12,9 +14,9 @@ namespace stage {
 class Stage;
 
 struct Aim {
-  bool found = false;  // the path names an element on this screen
-  Point point;         // the centre of its art, where it would show if it is hidden
-  std::string fault;   // empty when the point hits the element; otherwise why it cannot be aimed at
+  Point point;
+  std::string fault;  // why the element cannot be aimed at; empty when it can
+  std::string note;   // when something else will take the input: the element is hidden or covered
 };
 
 Aim aimAt(const Stage& stage, std::string_view path);

@@ -7,7 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
 
 #include "run_binary.h"
 
@@ -26,7 +30,6 @@ TEST(Program, WrongOptionsAndScriptLinesExitWithStatus2) {
       {"", "ticks 1000001\n", "script.txt:1: ticks needs a count from 0 to 1000000"},
       {"", "ticks 99999999999\n", "script.txt:1: ticks needs a count"},
       {"", "click opening\nticks 40\nclick revealx\n", "script.txt:3: element \"revealx\" shows nothing to hit"},
-      {"", "click opening\nticks 40\nclick bgx.arrows\n", "script.txt:3: element \"bgx.arrows\" cannot be hit"},
       {"", std::string(5000, 'x') + "\n", "script.txt:1: unknown command \"xxxxxxxxxx"},
       {"--script /tmp", "", "the script /tmp is a directory"},
       {"--trace /dev/full", "ticks 3\n", "cannot write the trace /dev/full"},
@@ -37,6 +40,13 @@ TEST(Program, WrongOptionsAndScriptLinesExitWithStatus2) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(std::string(100, 'x')), std::string::npos) << "a message quotes at most an excerpt";
   }
+}
+
+// A tap aimed at a covered or hidden element goes where a finger would land: the run goes on.
+TEST(Program, InputOnACoveredElementGoesToWhatLiesThere) {
+  const apptest::Run r = apptest::runQuibblo("", "click opening\nticks 40\nclick bgx.arrows\nstate\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("script.txt:3: element \"bgx.arrows\" is covered"), std::string::npos) << r.err;
 }
 
 TEST(Program, ASecondGameOnASaveInUseIsRefused) {
@@ -68,7 +78,7 @@ TEST(Program, AMalformedCharacterFileIsRefusedNamingLineAndField) {
   const fs::path assets = fs::path(testing::TempDir()) / ("quibblo-bad-assets-" + std::to_string(::getpid()));
   fs::remove_all(assets);
   fs::create_directories(assets);
-  for (const char* entry : {"art", "sounds", "fonts", "sounds.tsv"})
+  for (const char* entry : {"art", "sounds", "fonts", "sounds.tsv", "soundboard.tsv"})
     fs::create_symlink(fs::path(QUIBBLO_SOURCE_ASSETS) / entry, assets / entry);
   std::string text = apptest::readFile(fs::path(QUIBBLO_SOURCE_ASSETS) / "characters.tsv");
   const auto thirdRow = text.find('\n', text.find('\n', text.find('\n') + 1) + 1) + 1;
@@ -123,4 +133,66 @@ TEST(Program, TheExitQuestionLeavesTheLastSaveAsItWas) {
   }
   EXPECT_TRUE(seen);
   fs::remove_all(data);
+}
+
+namespace {
+
+// A copy of the shipped assets (links to the files) whose art manifest `spoil` changes.
+fs::path assetsWithManifest(const std::string& name, const std::function<void(nlohmann::json&)>& spoil) {
+  const fs::path source(QUIBBLO_SOURCE_ASSETS);
+  const fs::path assets = fs::path(testing::TempDir()) / ("quibblo-art-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(assets);
+  fs::create_directories(assets / "art");
+  for (const auto& entry : fs::directory_iterator(source))
+    if (entry.path().filename() != "art") fs::create_symlink(entry.path(), assets / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(source / "art"))
+    if (entry.path().filename() != "manifest.json") fs::create_symlink(entry.path(), assets / "art" / entry.path().filename());
+  nlohmann::json manifest = nlohmann::json::parse(apptest::readFile(source / "art" / "manifest.json"));
+  spoil(manifest);
+  std::ofstream(assets / "art" / "manifest.json") << manifest.dump();
+  return assets;
+}
+
+nlohmann::json& mainElement(nlohmann::json& m, const std::string& name) {
+  for (nlohmann::json& e : m["symbols"][m["main"].get<std::string>()]["elements"])
+    if (e.value("name", "") == name) return e;
+  throw std::runtime_error("no element " + name);
+}
+
+}  // namespace
+
+// Artwork the game cannot play with is refused before anything starts, naming the file and fault.
+TEST(Program, ArtThatLacksWhatTheGameAddressesIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(nlohmann::json&)> spoil;
+    const char* message;
+  };
+  const auto mainSymbol = [](nlohmann::json& m) -> nlohmann::json& { return m["symbols"][m["main"].get<std::string>()]; };
+  const Case cases[] = {
+      {"no-home", [&](nlohmann::json& m) { mainSymbol(m)["labels"].erase("home"); },
+       "no screen label \"home\""},
+      {"no-summon", [](nlohmann::json& m) { mainElement(m, "gachabt")["name"] = "gachabutton"; },
+       "screen \"home\": \"gachabt\": no element"},
+      {"no-reveal", [](nlohmann::json& m) { mainElement(m, "revealx")["name"] = "reveal"; },
+       "\"revealx\": no element"},
+      {"labels-array", [&](nlohmann::json& m) { mainSymbol(m)["labels"] = nlohmann::json::array({"home"}); },
+       "\"labels\" must be an object"},
+      {"name-number", [](nlohmann::json& m) { mainElement(m, "pullsbt")["name"] = 5; },
+       "\"name\" must be a string"},
+      {"self", [&](nlohmann::json& m) {
+         const std::string symbol = mainElement(m, "gachabt")["symbol"];
+         m["symbols"][symbol]["elements"].push_back({{"symbol", symbol}});
+       }, "contains itself"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path assets = assetsWithManifest(c.name, c.spoil);
+    const apptest::Run r = apptest::runQuibblo("--assets " + assets.string(), "ticks 1\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find((assets / "art" / "manifest.json").string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.trace.empty()) << "refused before the game started";
+    fs::remove_all(assets);
+  }
 }

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/assets.h"
+#include "platform/ads/demo_ads.h"
 #include "platform/ads/no_ads.h"
+#include "platform/ads/observed_ads.h"
 #include "platform/headless/headless_device.h"
 #include "platform/headless/memory_storage.h"
 #include "platform/headless/recording_audio.h"
@@ -63,9 +65,20 @@ inline const app::Assets& shippedAssets() {
 inline const stage::Manifest& shippedManifest() { return shippedAssets().manifest; }
 inline const game::GameContent& shippedContent() { return shippedAssets().content; }
 
+// Which advertising service the game is given: none, or the local demo one (headless, so its
+// house ad shows nowhere), optionally failing a few ticks after its first request.
+enum class AdService { None, Demo, DemoFail };
+
 struct Game {
-  explicit Game(platform::Storage* store = nullptr)
-      : stage(shippedManifest()),
+  explicit Game(platform::Storage* store = nullptr, AdService service = AdService::None)
+      : demoAds(service == AdService::None
+                    ? std::nullopt
+                    : std::make_optional<platform::DemoAds>(
+                          platform::DemoAds::Settings{service == AdService::DemoFail, nullptr},
+                          [this] { return stage.tickCount(); })),
+        ads(demoAds ? static_cast<platform::Ads&>(*demoAds) : noAds,
+            [this](const platform::AdOp& op) { adOps.push_back(op); }),
+        stage(shippedManifest()),
         game(stage, platform::Services{audio, store ? *store : storage, ads, device, random, log},
              shippedContent()) {
     game.registerClipClasses();
@@ -73,20 +86,31 @@ struct Game {
     stage.run([this] { game.enterBoot(); });
   }
 
+  // The ad service reports between ticks, as the program's loop lets it.
   void ticks(int n) {
-    for (int i = 0; i < n; ++i)
-      if (device.frameRate() > 0) stage.tick();
+    for (int i = 0; i < n; ++i) {
+      if (device.frameRate() == 0) continue;
+      if (demoAds) demoAds->poll();
+      stage.tick();
+    }
   }
   stage::Point centre(const std::string& path) {
     // Tests may aim at hidden or covered elements on purpose, to see that they take no input.
     const stage::Aim aim = stage::aimAt(stage, path);
-    EXPECT_TRUE(aim.found) << aim.fault << " on screen " << stage.screenLabel();
-    return aim.found ? aim.point : stage::Point{-1000, -1000};
+    EXPECT_EQ(aim.fault, "") << "on screen " << stage.screenLabel();
+    return aim.fault.empty() ? aim.point : stage::Point{-1000, -1000};
   }
   void press(const std::string& path) { stage.press(centre(path)); }
   void release(const std::string& path) { stage.release(centre(path)); }
   void click(const std::string& path) {
     const stage::Point p = centre(path);
+    stage.press(p);
+    stage.release(p);
+  }
+  // A tap where the element would show, whatever covers or hides it: for tests that such a
+  // control takes no input.
+  void tapOver(const std::string& path) {
+    const stage::Point p = stage::aimAt(stage, path).point;
     stage.press(p);
     stage.release(p);
   }
@@ -114,7 +138,10 @@ struct Game {
 
   platform::RecordingAudio audio;
   platform::MemoryStorage storage;
-  platform::NoAds ads;
+  platform::NoAds noAds;
+  std::optional<platform::DemoAds> demoAds;
+  std::vector<platform::AdOp> adOps;  // every call the game made and every failure reported
+  platform::ObservedAds ads;
   platform::HeadlessDevice device;
   SteeredRandom random;
   RecordingLog log;

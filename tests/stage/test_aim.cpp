@@ -22,7 +22,7 @@ const char* kPanel = R"({"symbols": {
 
 }  // namespace
 
-TEST(Aim, InputGoesToTheCentreOnlyWhereHitTestingFindsTheElement) {
+TEST(Aim, InputGoesToTheCentreAndHitTestingDecidesWhatTakesIt) {
   stagetest::Fixture f(kPanel);
   f.stage.start();
   f.stage.find("ripple")->setVisible(false);
@@ -30,14 +30,15 @@ TEST(Aim, InputGoesToTheCentreOnlyWhereHitTestingFindsTheElement) {
     const char* path;
     stage::Point point;  // when it can be aimed at
     const char* fault;
+    const char* note = "";
   };
   const Case cases[] = {
       {"panel.top", {100, 50}, ""},
       {"panel", {200, 200}, ""},
       {"panel.top.face", {100, 50}, ""},
-      {"panel.under", {}, "element \"panel.under\" cannot be hit at its centre (\"panel.top.face\" is in the way)"},
-      {"ripple", {}, "element \"ripple\" is hidden"},
-      {"ripple.face", {}, "element \"ripple.face\" is hidden"},
+      {"panel.under", {50, 50}, "", "element \"panel.under\" is covered at its centre by \"panel.top.face\": the input goes there"},
+      {"ripple", {50, 50}, "", "element \"ripple\" is hidden: the input goes to what lies there"},
+      {"ripple.face", {50, 50}, "", "element \"ripple.face\" is hidden: the input goes to what lies there"},
       {"empty", {}, "element \"empty\" shows nothing to hit"},
       {"panel.side", {}, "no element \"panel.side\" on this screen"},
   };
@@ -45,7 +46,7 @@ TEST(Aim, InputGoesToTheCentreOnlyWhereHitTestingFindsTheElement) {
     SCOPED_TRACE(c.path);
     const stage::Aim aim = stage::aimAt(f.stage, c.path);
     EXPECT_EQ(aim.fault, c.fault);
-    EXPECT_EQ(aim.found, std::string(c.path) != "panel.side");
+    EXPECT_EQ(aim.note, c.note);
     if (*c.fault) continue;
     EXPECT_DOUBLE_EQ(aim.point.x, c.point.x);
     EXPECT_DOUBLE_EQ(aim.point.y, c.point.y);

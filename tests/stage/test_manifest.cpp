@@ -48,6 +48,7 @@ TEST(Manifest, RejectsMalformedInputNamingThePlace) {
       {R"({"symbols": {"main": {"elements": [{"image": {"file": "../x.svg"}}]}}})", "inside the art folder"},
       {R"({"symbols": {"main": {"elements": [{"shape": {}, "text": {}}]}}})", "exactly one of"},
       {R"({"symbols": {"other": {}}})", "main symbol \"main\" does not exist"},
+      {R"({"symbols": {"main": {"input": "no"}}})", "\"input\" must be true or false"},
       {R"({"symbols": {"main": {"frames": 2e444}}})", "not valid JSON"},
       {R"({"symbols": {"main": {"frames": 2000000000}}})", "symbol \"main\": \"frames\" must be a whole number"},
       {R"({"symbols": {"main": {"frames": 1e300}}})", "\"frames\" must be a whole number"},
