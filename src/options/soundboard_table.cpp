@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "data/tsv.h"
 
@@ -56,14 +54,6 @@ SoundboardResult parseSoundboard(std::string_view text, std::string_view fileNam
     return fail("no buttons listed");
   }
   return result;
-}
-
-SoundboardResult loadSoundboard(const std::string& path, const std::vector<SoundEntry>& sounds) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {{}, "cannot read the soundboard list " + path};
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parseSoundboard(buffer.str(), path, sounds);
 }
 
 }  // namespace game

@@ -31,6 +31,5 @@ struct SoundboardResult {
 // Every clip must be a voice of the page's person in `sounds`.
 SoundboardResult parseSoundboard(std::string_view text, std::string_view fileName,
                                  const std::vector<SoundEntry>& sounds);
-SoundboardResult loadSoundboard(const std::string& path, const std::vector<SoundEntry>& sounds);
 
 }  // namespace game
