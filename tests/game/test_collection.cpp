@@ -171,11 +171,7 @@ TEST(Collection, HiddenSlotsTakeNoTaps) {
   toCollection(g);
   g.release("eggbottom.starbt6");
   for (int n : {11, 18, 25}) {
-    // Where the slot would be: its button's own bounds, the slot itself being hidden.
-    const stage::Rect b = g.stage.worldBounds(*g.stage.find(slot(n, "bt")));
-    const stage::Point p{b.x + b.w / 2, b.y + b.h / 2};
-    g.stage.press(p);
-    g.stage.release(p);
+    g.tapOver(slot(n, "bt"));
     EXPECT_EQ(g.game.btpick, 0) << n;
     EXPECT_EQ(frameOf(g, "showunit"), 1) << n;
   }

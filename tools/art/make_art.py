@@ -251,17 +251,17 @@ def build_ripple(art):
 def build_ad_overlay(art):
     """A small "loading" badge in the top band, clear of every control; it takes no input, so a
     badge that a failure report leaves up never traps the player."""
-    dot = pic.spinner_dot(art)
+    dot = pic.spinner_dot(art, "spinner_dot_pink", PINK_DARK)
     dots = [image(dot, 18 * math.cos(math.radians(a)) - 4, 18 * math.sin(math.radians(a)) - 4, 8, 8,
                   keys=[key(1, alpha=0.25 + 0.75 * i / 7)]) for i, a in enumerate(range(0, 360, 45))]
     art.symbol("spinner", [clip(None, "spinner_dots", keys=[key(1, rotation=0), key(12, rotation=330)])],
                frames=12)
     art.symbol("spinner_dots", dots, stops=[1])
-    badge = pic.card(art, "badge_ad", 250, 64, CREAM, PINK_DARK, radius=32)
-    x, y = 235, 196
-    els = [image(badge, x - 16, y - 12, 282, 104, span=(2, 2)),
-           clip(None, "spinner", (2, 2), at(x + 42, y + 32))]
-    els += [dict(e, **{"from": 2, "to": 2}) for e in label("Loading an ad", x + 72, y + 34, 164, 24, INK)]
+    badge = pic.card(art, "badge_ad", 250, 56, CREAM, PINK_DARK, radius=28)
+    x, y = 235, 186
+    els = [image(badge, x - 16, y - 12, 282, 96, span=(2, 2)),
+           clip(None, "spinner", (2, 2), at(x + 40, y + 28))]
+    els += [dict(e, **{"from": 2, "to": 2}) for e in label("Loading an ad", x + 70, y + 30, 168, 24, INK)]
     art.symbol("ad_overlay", els, frames=2, stops=[1, 2], takes_input=False)
 
 
