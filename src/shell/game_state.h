@@ -179,8 +179,10 @@ class GameState {
   void secretbt1x();
   void secretbt2x();
 
-  // Placed elements of the current screen, by instance path; null when not on this screen.
-  stage::Clip* clip(std::string_view path) const { return stage_.find(path); }
+  // Placed elements of the current screen, by instance path from the screens' art lists; null for
+  // an element that only other screens have. A path in no list, or missing from the art of a
+  // screen whose list names it, is a fault of the art contract.
+  stage::Clip* clip(std::string_view path) const;
 
   // Screen flow.
   Int mapx = 1;

@@ -34,7 +34,7 @@ TEST(Program, WrongOptionsAndScriptLinesExitWithStatus2) {
     const apptest::Run r = apptest::runQuibblo(c.args, c.script);
     EXPECT_EQ(r.status, 2) << c.args << c.script;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_LT(r.err.size(), 1000u) << "a message quotes at most an excerpt";
+    EXPECT_EQ(r.err.find(std::string(100, 'x')), std::string::npos) << "a message quotes at most an excerpt";
   }
 }
 
