@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <utility>
 
 #include "app/run_log.h"
@@ -64,7 +65,15 @@ struct Session::Impl {
         observer(trace),
         random(o.seed ? *o.seed : platform::SeededRandom::seedFromSystem()),
         storage(resolveDataDir(o), log),
-        fontPath(a.dir + "/fonts/Comfortaa-Regular.ttf") {}
+        fontPath(a.dir + "/fonts/Comfortaa-Regular.ttf") {
+#ifdef NDEBUG
+    // A player's game goes on past art it does not find, and says so once; test and debug builds
+    // stop at once with the path.
+    stage.setArtFaultReporter([this](const std::string& message) {
+      if (artFaults.insert(message).second) log.warn("art: " + message);
+    });
+#endif
+  }
 
   bool openBackends(std::string& error);
   bool openAds(std::string& error);
@@ -101,6 +110,7 @@ struct Session::Impl {
   std::unique_ptr<sdl::HouseAdWindow> houseAd;
   std::unique_ptr<game::GameState> game;
   std::string fontPath;
+  std::set<std::string> artFaults;
 };
 
 bool Session::Impl::openBackends(std::string& error) {

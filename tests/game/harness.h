@@ -58,9 +58,12 @@ inline const stage::Manifest& shippedManifest() {
 inline game::GameContent shippedContent() {
   static const data::ContentResult chars = data::loadCharacterContent(QUIBBLO_SOURCE_ASSETS "/characters.tsv");
   static const game::SoundListResult sounds = game::loadSoundList(QUIBBLO_SOURCE_ASSETS "/sounds.tsv");
+  static const game::SoundboardResult board =
+      game::loadSoundboard(QUIBBLO_SOURCE_ASSETS "/soundboard.tsv", sounds.sounds);
   EXPECT_EQ(chars.error, "");
   EXPECT_EQ(sounds.error, "");
-  return {chars.rows, sounds.sounds};
+  EXPECT_EQ(board.error, "");
+  return {chars.rows, sounds.sounds, board.clips};
 }
 
 // Which advertising service the game is given: none, or the local demo one (headless, so its
@@ -93,6 +96,7 @@ struct Game {
     }
   }
   stage::Point centre(const std::string& path) {
+    // Tests may aim at hidden or covered elements on purpose, to see that they take no input.
     const stage::Aim aim = stage::aimAt(stage, path);
     EXPECT_EQ(aim.fault, "") << "on screen " << stage.screenLabel();
     return aim.fault.empty() ? aim.point : stage::Point{-1000, -1000};
@@ -101,6 +105,13 @@ struct Game {
   void release(const std::string& path) { stage.release(centre(path)); }
   void click(const std::string& path) {
     const stage::Point p = centre(path);
+    stage.press(p);
+    stage.release(p);
+  }
+  // A tap where the element would show, whatever covers or hides it: for tests that such a
+  // control takes no input.
+  void tapOver(const std::string& path) {
+    const stage::Point p = stage::aimAt(stage, path).point;
     stage.press(p);
     stage.release(p);
   }
