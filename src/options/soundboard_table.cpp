@@ -14,7 +14,7 @@ SoundboardResult parseSoundboard(std::string_view text, std::string_view fileNam
   SoundboardResult result;
   int lineNo = 0, buttons = 0;
   auto fail = [&](const std::string& what) {
-    result.clips = {};
+    result.clips = SoundboardTable(kVoicePersons);
     result.error = std::string(fileName) + ":" + std::to_string(lineNo) + ": " + what;
     return result;
   };

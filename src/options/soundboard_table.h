@@ -19,10 +19,12 @@ inline constexpr std::array<std::string_view, kVoicePersons> kVoicePages{
     "fenk", "pelk", "tesk", "trom", "dovi", "gusk", "zubo", "lisq", "valo"};
 
 // The clip id on each button, by person and button from 0; empty where a button has none.
-using SoundboardTable = std::array<std::array<std::string, kSoundboardButtons>, kVoicePersons>;
+// Held in a vector: clang 14 crashes evaluating copies of a fixed array of this many strings.
+using SoundboardPage = std::array<std::string, kSoundboardButtons>;
+using SoundboardTable = std::vector<SoundboardPage>;
 
 struct SoundboardResult {
-  SoundboardTable clips;
+  SoundboardTable clips = SoundboardTable(kVoicePersons);
   std::string error;  // empty on success; names the file, line and field otherwise
 };
 

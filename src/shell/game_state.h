@@ -33,7 +33,7 @@ inline constexpr Int kPullTotalCap = INT64_MAX / kRarities;
 struct GameContent {
   std::vector<data::CharacterContent> characters;
   std::vector<SoundEntry> sounds;
-  SoundboardTable soundboard;
+  SoundboardTable soundboard = SoundboardTable(kVoicePersons);
 };
 
 // One key of the save record and the field it mirrors.
