@@ -291,7 +291,7 @@ def build_house_ad(art):
     els += label("summon, collect, and fill", 60, 780, 600, 30, INK)
     els += label("every page of your book!", 60, 830, 600, 30, INK)
     els.append(plate_image(art, "plate_house_ad", 380, 110, BUTTON_GOLD, x=360, y=940))
-    els += label("Open the collection", 170, 942, 380, 30, WHITE, BUTTON_GOLD["shade"])
+    els += label("Collect them all!", 170, 942, 380, 30, WHITE, BUTTON_GOLD["shade"])
     els += label("house ad", 0, 40, 720, 20, "#8a6f85")
     close = [plate_image(art, "plate_pink_76x76", 76, 76, BUTTON, radius=76 * 0.3, x=650, y=80, span=(2, 2)),
              icon_image(art, "close", WHITE, 46, 650, 80, span=(2, 2)),
