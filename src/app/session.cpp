@@ -14,6 +14,7 @@
 #include "platform/ads/observed_ads.h"
 #include "platform/headless/headless_device.h"
 #include "platform/headless/recording_audio.h"
+#include "platform/observed_audio.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/error.h"
 #include "platform/sdl/house_ad_window.h"
@@ -102,6 +103,7 @@ struct Session::Impl {
   std::unique_ptr<platform::ObservedAds> ads;
   platform::RecordingAudio recorder{false};  // the trace gets every operation as it happens
   std::unique_ptr<sdl::SdlAudio> sdlAudio;
+  std::unique_ptr<platform::ObservedAudio> observedAudio;
   platform::HeadlessDevice headless;
   std::unique_ptr<sdl::SdlDisplay> display;
   std::unique_ptr<sdl::Screenshotter> screenshotter;
@@ -124,9 +126,12 @@ bool Session::Impl::openBackends(std::string& error) {
     std::string audioError;
     sdlAudio = sdl::SdlAudio::open(assets.dir + "/sounds", log, audioError);
     if (!sdlAudio) log.warn("no sound: " + audioError);
+    if (sdlAudio)
+      observedAudio = std::make_unique<platform::ObservedAudio>(
+          *sdlAudio, [this](const platform::SoundOp& op) { trace.sound(op); });
   }
   if (!openAds(error)) return false;
-  platform::Audio& audio = sdlAudio ? static_cast<platform::Audio&>(*sdlAudio) : recorder;
+  platform::Audio& audio = observedAudio ? static_cast<platform::Audio&>(*observedAudio) : recorder;
   game = std::make_unique<game::GameState>(
       stage, platform::Services{audio, storage, *ads, device(), random, log}, assets.content);
   game->setObserver(&observer);

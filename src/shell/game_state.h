@@ -11,6 +11,7 @@
 
 #include "ads/ad_schedule.h"
 #include "data/character_content.h"
+#include "options/soundboard_table.h"
 #include "platform/platform.h"
 #include "shell/one_based.h"
 #include "shell/sound_catalogue.h"
@@ -32,6 +33,7 @@ inline constexpr Int kPullTotalCap = INT64_MAX / kRarities;
 struct GameContent {
   std::vector<data::CharacterContent> characters;
   std::vector<SoundEntry> sounds;
+  SoundboardTable soundboard;
 };
 
 // One key of the save record and the field it mirrors.
@@ -143,6 +145,8 @@ class GameState {
   void soundboardbtx();
   void updatevoice();
   void voicego();
+  // The clip on `button` (1..21) of the page of `person` (1..9); empty when the button has none.
+  std::string_view soundboardClip(Int person, Int button) const;
   void rightbtx();
   void leftbtx();
   void spambtx();

@@ -392,8 +392,7 @@ Matrix Stage::worldMatrix(const Clip& clip) const {
   return m;
 }
 
-// A hidden clip is measured where it would show, so that input aimed at it lands on whatever lies
-// there rather than at the stage's corner.
+// A hidden clip is measured where its art would show, not as an empty box at the stage's corner.
 Rect Stage::worldBounds(const Clip& clip) const {
   bool any = false;
   Rect out;
