@@ -66,10 +66,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
   return r;
 }
 
-std::string usage() {
+std::string synopsis() {
   return "usage: quibblo [--headless] [--windowed] [--data-dir DIR] [--script FILE|-] [--trace FILE|-]\n"
          "               [--seed N] [--ads none|demo|demo-fail] [--assets DIR] [--help] [--version]\n"
-         "       quibblo --audit-rates N [--seed N] [--chart FILE] [--assets DIR]\n"
+         "       quibblo --audit-rates N [--seed N] [--chart FILE] [--assets DIR]\n";
+}
+
+std::string usage() {
+  return synopsis() +
          "\n"
          "  --headless      no window and no audio device; time moves only as the script says\n"
          "  --windowed      play in a window instead of full screen\n"

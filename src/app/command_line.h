@@ -34,6 +34,7 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
-std::string usage();
+std::string synopsis();  // the usage lines, shown after a wrong option
+std::string usage();     // the synopsis and every option, for --help
 
 }  // namespace app

@@ -1,9 +1,11 @@
 // quibblo: the collecting toy. See --help.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/assets.h"
 #include "app/command_line.h"
@@ -43,7 +45,7 @@ int auditRates(const app::Options& options) {
 
 int main(int argc, char** argv) {
   const app::ParseResult parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (!parsed.error.empty()) return fail(parsed.error + "\n" + app::usage());
+  if (!parsed.error.empty()) return fail(parsed.error + "\n" + app::synopsis());
   const app::Options& options = parsed.options;
   if (options.help) {
     std::cout << app::usage();
@@ -54,8 +56,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.auditRates) return auditRates(options);
-  if (options.ads != app::AdsMode::None)
-    return fail("--ads: only \"none\" is available in this build");
 
   app::ScriptResult script;
   std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
     if (options.script == "-") {
       text << std::cin.rdbuf();
     } else {
+      std::error_code ec;
+      if (std::filesystem::is_directory(options.script, ec))
+        return fail("the script " + options.script + " is a directory, not a file of commands");
       std::ifstream in(options.script, std::ios::binary);
       if (!in) return fail("cannot read the script " + options.script);
       text << in.rdbuf();
@@ -88,5 +91,11 @@ int main(int argc, char** argv) {
     traceOut = &traceFile;
   }
   app::Session session(options, *assets, traceOut);
-  return session.run(script.commands, scriptName);
+  // The runtime refuses what it cannot honour (a binding it would ignore, screens that keep
+  // requesting each other) by throwing; that ends the run with the reason rather than an abort.
+  try {
+    return session.run(script.commands, scriptName);
+  } catch (const std::logic_error& e) {
+    return fail(std::string("internal error: ") + e.what());
+  }
 }
