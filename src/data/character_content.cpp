@@ -1,9 +1,11 @@
 #include "data/character_content.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 
+#include "data/rarity_ranges.h"
 #include "data/tsv.h"
 
 namespace data {
@@ -13,8 +15,15 @@ namespace {
 struct IdRange {
   int first, last;
 };
-constexpr IdRange kContentRanges[] = {{1, 25},    {51, 75},   {101, 120},
-                                      {151, 170}, {201, 220}, {301, 310}};
+
+// The content characters are the draw pools: the first ids of each rarity's range.
+constexpr std::array<IdRange, game::kRarityRanges.size()> contentRanges() {
+  std::array<IdRange, game::kRarityRanges.size()> out{};
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = {game::kRarityRanges[i].first, game::kRarityRanges[i].first + game::kRarityRanges[i].poolSize - 1};
+  return out;
+}
+constexpr std::array<IdRange, game::kRarityRanges.size()> kContentRanges = contentRanges();
 
 struct TextField {
   const char* name;
@@ -77,7 +86,7 @@ int parseId(std::string_view text, std::string& error) {
 }  // namespace
 
 bool isContentId(int id) {
-  return std::any_of(std::begin(kContentRanges), std::end(kContentRanges),
+  return std::any_of(kContentRanges.begin(), kContentRanges.end(),
                      [id](const IdRange& r) { return id >= r.first && id <= r.last; });
 }
 

@@ -18,11 +18,11 @@ inline constexpr int kSoundboardButtons = 21;
 inline constexpr std::array<std::string_view, kVoicePersons> kVoicePages{
     "fenk", "pelk", "tesk", "trom", "dovi", "gusk", "zubo", "lisq", "valo"};
 
-// The clip id on each button, by person and button from 0; empty where a button has none.
-using SoundboardTable = std::array<std::array<std::string, kSoundboardButtons>, kVoicePersons>;
+// The clip id on each button: a row per person, both counted from 0; empty where a button has none.
+using SoundboardTable = std::vector<std::array<std::string, kSoundboardButtons>>;
 
 struct SoundboardResult {
-  SoundboardTable clips;
+  SoundboardTable clips = SoundboardTable(kVoicePersons);
   std::string error;  // empty on success; names the file, line and field otherwise
 };
 
