@@ -13,10 +13,12 @@ SoundboardResult parseSoundboard(std::string_view text, std::string_view fileNam
                                  const std::vector<SoundEntry>& sounds) {
   SoundboardResult result;
   int lineNo = 0, buttons = 0;
+  // A fresh result rather than `{}` assigned to the table: clang 14 crashes generating the code
+  // for an empty brace list of this nested array of strings.
   auto fail = [&](const std::string& what) {
-    result.clips = {};
-    result.error = std::string(fileName) + ":" + std::to_string(lineNo) + ": " + what;
-    return result;
+    SoundboardResult failed;
+    failed.error = std::string(fileName) + ":" + std::to_string(lineNo) + ": " + what;
+    return failed;
   };
   data::TsvLines lines(text);
   for (std::string_view line; lines.next(line);) {
@@ -60,7 +62,11 @@ SoundboardResult parseSoundboard(std::string_view text, std::string_view fileNam
 
 SoundboardResult loadSoundboard(const std::string& path, const std::vector<SoundEntry>& sounds) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {{}, "cannot read the soundboard list " + path};
+  if (!in) {
+    SoundboardResult unreadable;
+    unreadable.error = "cannot read the soundboard list " + path;
+    return unreadable;
+  }
   std::stringstream buffer;
   buffer << in.rdbuf();
   return parseSoundboard(buffer.str(), path, sounds);

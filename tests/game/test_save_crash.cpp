@@ -60,7 +60,9 @@ struct Stored {
 Stored readBack(const std::string& dbPath) {
   Stored stored;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  // Read-write, as the game opens it: a writer killed mid-transaction can leave a write-ahead log
+  // that only a connection allowed to write may recover.
+  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     stored.integrity = sqlite3_errmsg(db);
     sqlite3_close(db);
     return stored;
