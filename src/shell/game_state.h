@@ -33,7 +33,7 @@ inline constexpr Int kPullTotalCap = INT64_MAX / kRarities;
 struct GameContent {
   std::vector<data::CharacterContent> characters;
   std::vector<SoundEntry> sounds;
-  SoundboardTable soundboard;
+  SoundboardTable soundboard = SoundboardTable(kVoicePersons);
 };
 
 // One key of the save record and the field it mirrors.
@@ -165,7 +165,7 @@ class GameState {
   void loopccca();
   void countDownToInterstitial();
 
-  // Collection.
+  // Collection. starbtx<N> is the handler starbtNx of page button N, ux<N> the handler uNx of slot N.
   void updatelook();
   template <int Page>
   void starbtx();

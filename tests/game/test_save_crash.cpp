@@ -60,8 +60,8 @@ struct Stored {
 Stored readBack(const std::string& dbPath) {
   Stored stored;
   sqlite3* db = nullptr;
-  // Read-write, as the game opens it: a writer killed mid-transaction can leave a write-ahead log
-  // that only a connection allowed to write may recover.
+  // Read and write, as the next start of the game opens it: a log that a kill left mid-checkpoint
+  // needs its index rebuilt, which a read-only connection may not do.
   if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     stored.integrity = sqlite3_errmsg(db);
     sqlite3_close(db);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/sdl/error.h"
+#include "platform/sdl/window_manager.h"
 
 namespace sdl {
 namespace {
@@ -16,6 +17,12 @@ stage::KeyCode keyOf(const SDL_Keysym& k) {
       k.scancode == SDL_SCANCODE_APPLICATION)
     return stage::KeyCode::Menu;
   return stage::KeyCode::Other;
+}
+
+// F11, or Alt with Enter, switches between full screen and a window on the desktop.
+bool isFullScreenToggle(const SDL_Keysym& k) {
+  return k.scancode == SDL_SCANCODE_F11 ||
+         ((k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER) && (k.mod & KMOD_ALT));
 }
 
 // The window an input or window event is meant for; 0 for events of the whole program.
@@ -62,10 +69,10 @@ SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontP
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
     height = std::min(height, usable.h * 9 / 10);
   const int width = int(std::lround(height * manifest.width() / manifest.height()));
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-  if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  windowWidth_ = width;
+  windowHeight_ = height;
   window_ = SDL_CreateWindow("Quibblo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, flags);
+                             height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) {
     const std::string why = SDL_GetError();
@@ -73,7 +80,7 @@ SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontP
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw SdlError("cannot open the game window: " + why);
   }
-  updateLetterbox();
+  setFullScreen(!windowed);
   try {
     painter_ = std::make_unique<StagePainter>(renderer_, manifest, fontPath, letterbox_.scale);
   } catch (...) {
@@ -97,13 +104,13 @@ SdlDisplay::~SdlDisplay() {
 void SdlDisplay::setQuality(platform::Quality quality) {
   static const char* const hints[] = {"0", "1", "2"};
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, hints[int(quality)]);
-  painter_->setScaleMode(scaleModeOf(quality));
+  scaleMode_ = scaleModeOf(quality);
+  painter_->setScaleMode(scaleMode_);
   dirty_ = true;
 }
 
 void SdlDisplay::setFullScreenShowAll() {
-  if (!windowed_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  updateLetterbox();
+  setFullScreen(!windowed_);
 }
 
 void SdlDisplay::setFrameRate(int ticksPerSecond) {
@@ -123,10 +130,36 @@ void SdlDisplay::restartClock() {
   owed_ = 0;
 }
 
+// The picture fills what the window really shows. Art and text are rasterised for the scale of
+// the output, so a new scale (a resize, a rotation, full screen on or off) prepares them again.
 void SdlDisplay::updateLetterbox() {
   SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
   letterbox_ = Letterbox::fit(outputWidth_, outputHeight_, manifest_.width(), manifest_.height());
   dirty_ = true;
+}
+
+void SdlDisplay::rebuildPainter() {
+  painter_.reset();
+  painter_ = std::make_unique<StagePainter>(renderer_, manifest_, fontPath_, letterbox_.scale);
+  painter_->setScaleMode(scaleMode_);
+  artReady_ = false;
+  dirty_ = true;
+}
+
+// Where no window manager carries out the request, the window itself is moved and sized to cover
+// the display, so that what SDL draws for is what the window shows.
+void SdlDisplay::setFullScreen(bool full) {
+  fullScreen_ = full;
+  if (fullScreenIsHonoured(window_)) {
+    SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_Rect bounds{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth_, windowHeight_};
+    if (full) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  }
+  updateLetterbox();
 }
 
 stage::Point SdlDisplay::windowToStage(double x, double y) const {
@@ -167,10 +200,14 @@ void SdlDisplay::handle(const SDL_Event& e, stage::Stage& stage) {
       setFocus(true, stage);
       return;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
       // Some renderers lose what was drawn into textures: the cached layers start over.
       painter_->setLayerCache(true);
       dirty_ = true;
+      return;
+    case SDL_RENDER_DEVICE_RESET:
+      // Every texture is gone: the art and the text are prepared again.
+      updateLetterbox();
+      rebuildPainter();
       return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -216,6 +253,10 @@ void SdlDisplay::handle(const SDL_Event& e, stage::Stage& stage) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) return;
+      if (isFullScreenToggle(e.key.keysym)) {
+        if (e.type == SDL_KEYDOWN) setFullScreen(!fullScreen_);
+        return;
+      }
       stage.key(keyOf(e.key.keysym), e.type == SDL_KEYDOWN);
       dirty_ = true;
       return;
@@ -245,6 +286,7 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
   const bool firstFrameUp = drawnOnce_;
   // A screen that stands still is not drawn again: an idle home costs next to nothing.
   if (focused_ && (dirty_ || stage.displayVersion() != drawnVersion_)) {
+    if (painter_->scale() != letterbox_.scale) rebuildPainter();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     painter_->paint(stage, letterbox_.viewport);

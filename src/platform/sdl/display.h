@@ -66,6 +66,7 @@ class SdlDisplay : public platform::Device {
   int exitCode() const { return exitCode_; }  // 0 unless exit(code) asked otherwise
   const Letterbox& letterbox() const { return letterbox_; }
   SDL_Window* window() const { return window_; }
+  double artScale() const { return painter_->scale(); }  // the scale the art is rasterised at
 
  private:
   static constexpr int kMaxTicksPerIteration = 4;
@@ -74,6 +75,8 @@ class SdlDisplay : public platform::Device {
   void handle(const SDL_Event& e, stage::Stage& stage);
   void setFocus(bool focused, stage::Stage& stage);
   void updateLetterbox();
+  void rebuildPainter();  // at the letterbox's scale, every texture new
+  void setFullScreen(bool full);
   stage::Point windowToStage(double x, double y) const;  // window coordinates, not pixels
   void restartClock();
 
@@ -87,6 +90,9 @@ class SdlDisplay : public platform::Device {
   std::unique_ptr<Screenshotter> screenshotter_;
   Letterbox letterbox_;
   int outputWidth_ = 0, outputHeight_ = 0;
+  SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;
+  bool fullScreen_ = false;
+  int windowWidth_ = 0, windowHeight_ = 0;  // the size of the window when it is not full screen
   int frameRate_ = 24;
   bool focused_ = true;
   bool quit_ = false;
