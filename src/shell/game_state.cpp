@@ -3,8 +3,10 @@
 #include <array>
 #include <memory>
 
+#include "shell/art_names.h"
 #include "collection/cheat.h"
 #include "collection/collection_clips.h"
+#include "options/options_clips.h"
 #include "shell/clip_classes.h"
 #include "summon/summon_clips.h"
 
@@ -25,15 +27,17 @@ std::unique_ptr<stage::ClipBehaviour> make(stage::Clip& clip, GameState& game) {
 }
 
 // The artwork names the class of each clip with behaviour of its own.
-constexpr std::array<std::pair<const char*, Make>, 8> kClipClasses{{
+constexpr std::array<std::pair<const char*, Make>, 10> kClipClasses{{
     {"backtransition_2", &make<ClosingTransition>},
     {"fadeouut_148", &make<FadeClip>},
     {"egg_clip", &make<EggClip>},
     {"reveal_clip", &make<RevealClip>},
     {"stats_panel", &make<StatsPanel>},
-    {"rates_panel", &make<RatesPanel>},
+    {"rates_panel", &make<ClosablePanel>},
     {"shoowunit_159", &make<DetailPanel>},
     {"chhehat_169", &make<CheatDialog>},
+    {"creditsgo_167", &make<ClosablePanel>},
+    {"resetdata_164", &make<QuestionDialog>},
 }};
 
 struct ScreenEntry {
@@ -57,8 +61,10 @@ GameState::GameState(stage::Stage& stage, platform::Services services, GameConte
 }
 
 void GameState::registerClipClasses() {
-  for (const auto& [name, factory] : kClipClasses)
-    stage_.registerClass(name, [this, factory](stage::Clip& clip) { return factory(clip, *this); });
+  for (const auto& entry : kClipClasses) {
+    const auto factory = entry.second;
+    stage_.registerClass(entry.first, [this, factory](stage::Clip& clip) { return factory(clip, *this); });
+  }
   stage_.setScreenEntry([this](std::string_view label) { enterScreen(label); });
 }
 
@@ -68,6 +74,20 @@ void GameState::enterScreen(std::string_view label) {
     if (observer_) observer_->screenEntered(label, screen.mapx);
     (this->*screen.enter)();
   }
+}
+
+stage::Clip* GameState::clip(std::string_view path) const {
+  const std::string& screen = stage_.screenLabel();
+  stage::Clip* found = stage_.find(path);
+  if (findArtName(screenArt(), screen, path)) {
+    if (!found) stage_.artFault("screen \"" + screen + "\": no element \"" + std::string(path) + "\"");
+    return found;
+  }
+  for (const ArtList& list : screenArt())
+    for (const ArtName& name : list.names)
+      if (name.path == path) return nullptr;  // another screen's element
+  stage_.artFault("\"" + std::string(path) + "\" is in no screen's art list");
+  return found;
 }
 
 }  // namespace game

@@ -9,7 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ads/ad_schedule.h"
 #include "data/character_content.h"
+#include "options/soundboard_table.h"
 #include "platform/platform.h"
 #include "shell/one_based.h"
 #include "shell/sound_catalogue.h"
@@ -31,6 +33,7 @@ inline constexpr Int kPullTotalCap = INT64_MAX / kRarities;
 struct GameContent {
   std::vector<data::CharacterContent> characters;
   std::vector<SoundEntry> sounds;
+  SoundboardTable soundboard = SoundboardTable(kVoicePersons);
 };
 
 // One key of the save record and the field it mirrors.
@@ -129,6 +132,32 @@ class GameState {
   void setPoolSizes();
   void setVoiceCounts();
 
+  // Options and soundboard.
+  void showSwitch(std::string_view textField, std::string_view indicator, Int setting);
+  void bgmbtx();
+  void sfxbtx();
+  void voicesbtx();
+  void creditsbtx();
+  void resetbtz();
+  void exitbtz();
+  void yesbtz();
+  void yesbtzz();
+  void soundboardbtx();
+  void updatevoice();
+  void voicego();
+  // The clip on `button` (1..21) of the page of `person` (1..9); empty when the button has none.
+  std::string_view soundboardClip(Int person, Int button) const;
+  void rightbtx();
+  void leftbtx();
+  void spambtx();
+  void showSpam();
+  void exitbtx();
+  template <Int Button>
+  void voicebtx() {
+    playvoice = Button;
+    voicego();
+  }
+
   // Advertising.
   void setUpAds();
   void hideBanner();
@@ -150,8 +179,10 @@ class GameState {
   void secretbt1x();
   void secretbt2x();
 
-  // Placed elements of the current screen, by instance path; null when not on this screen.
-  stage::Clip* clip(std::string_view path) const { return stage_.find(path); }
+  // Placed elements of the current screen, by instance path from the screens' art lists; null for
+  // an element that only other screens have. A path in no list, or missing from the art of a
+  // screen whose list names it, is a fault of the art contract.
+  stage::Clip* clip(std::string_view path) const;
 
   // Screen flow.
   Int mapx = 1;
@@ -203,7 +234,7 @@ class GameState {
   Int unlocksound = 1, voiceperson = 1, playvoice = 1, spamon = 1;
 
   // Advertising.
-  Int app = 1, showad = 40, adloadtimer = 0;
+  Int app = 1, showad = kRevealsBeforeFirstInterstitial, adloadtimer = 0;
 
  private:
   void setNewAccountDefaults();

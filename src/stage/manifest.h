@@ -66,6 +66,7 @@ struct Symbol {
   std::map<std::string, int, std::less<>> labels;
   std::vector<bool> stopFrames;  // index by frame; true: the clip stops on arriving there
   std::string className;        // behaviour attached by the game when an instance is created
+  bool takesInput = true;       // false: its instances let presses through to what lies beneath
   std::vector<Element> elements;  // display order, bottom first
 
   int frameOfLabel(std::string_view label) const;  // 0 when the label does not exist
@@ -92,6 +93,7 @@ class Manifest {
   const std::map<std::string, std::unique_ptr<Symbol>, std::less<>>& symbols() const { return symbols_; }
 
  private:
+  void refuseCycles() const;
   std::map<std::string, std::unique_ptr<Symbol>, std::less<>> symbols_;
   const Symbol* main_ = nullptr;
   double width_ = 720;
