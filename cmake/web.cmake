@@ -4,12 +4,12 @@ set(web_flags
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  -sSTACK_SIZE=1048576
   -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1
   -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  # SDL's audio needs these two from the JS library; a response file keeps their $ from the shell.
+  "@${PROJECT_SOURCE_DIR}/web/link-settings.rsp"
   -lidbfs.js
   "--preload-file=${PROJECT_SOURCE_DIR}/assets@/assets"
   "--exclude-file=${PROJECT_SOURCE_DIR}/assets/art/README.md")

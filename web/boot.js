@@ -3,7 +3,7 @@
 "use strict";
 
 const STAGE_W = 720, STAGE_H = 1280;
-const canvas = document.getElementById("game");
+const canvas = document.getElementById("canvas");
 const params = new URLSearchParams(location.search);
 
 function fitCanvas() {

@@ -61,9 +61,15 @@ SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontP
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
     height = std::min(height, usable.h * 9 / 10);
-  const int width = int(std::lround(height * manifest.width() / manifest.height()));
+  int width = int(std::lround(height * manifest.width() / manifest.height()));
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+  // In a browser the canvas has the stage's own size and the page letterboxes it into the screen.
+  width = int(manifest.width());
+  height = int(manifest.height());
+  flags = 0;
+#endif
   window_ = SDL_CreateWindow("Quibblo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, flags);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -102,7 +108,9 @@ void SdlDisplay::setQuality(platform::Quality quality) {
 }
 
 void SdlDisplay::setFullScreenShowAll() {
+#ifndef __EMSCRIPTEN__  // a page may go full screen only from a gesture: it fills the tab instead
   if (!windowed_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+#endif
   updateLetterbox();
 }
 
@@ -174,12 +182,22 @@ void SdlDisplay::handle(const SDL_Event& e, stage::Stage& stage) {
       return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+#ifdef __EMSCRIPTEN__
+        // In a browser the page's visibility is the focus: a hidden tab is a phone's background.
+        case SDL_WINDOWEVENT_HIDDEN:
+          setFocus(false, stage);
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          setFocus(true, stage);
+          break;
+#else
         case SDL_WINDOWEVENT_FOCUS_LOST:
           setFocus(false, stage);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           setFocus(true, stage);
           break;
+#endif
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           updateLetterbox();
           break;

@@ -79,7 +79,7 @@ class SdlDisplay : public platform::Device {
 
   const stage::Manifest& manifest_;
   std::string fontPath_;
-  bool windowed_;
+  [[maybe_unused]] bool windowed_;  // a browser page is never made full screen
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<StagePainter> painter_;
