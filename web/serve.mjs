@@ -1,8 +1,10 @@
 // Serves a folder as static files on 127.0.0.1: `node web/serve.mjs build-web [PORT]`.
-// Port 0 picks a free one; the first line printed is the address.
+// Port 0 picks a free one; the first line printed is the address. Files go out gzipped to a
+// browser that takes it, as any real host would send them.
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
+import zlib from "node:zlib";
 
 const TYPES = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
   ".wasm": "application/wasm", ".data": "application/octet-stream", ".png": "image/png",
@@ -17,8 +19,13 @@ export function serve(root, port = 0) {
     if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, "index.html");
     fs.readFile(file, (err, body) => {
       if (err) { res.writeHead(404).end(); return; }
-      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-                           "Cache-Control": "no-cache" });
+      const headers = { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+                        "Cache-Control": "no-cache" };
+      if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+        body = zlib.gzipSync(body, { level: 6 });
+        headers["Content-Encoding"] = "gzip";
+      }
+      res.writeHead(200, headers);
       res.end(body);
     });
   });
