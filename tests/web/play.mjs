@@ -98,8 +98,14 @@ await until("the stored save loaded", (e) => e.ev === "log" && e.line === "data 
 await tap(360, 640);
 await until("home after the reload", screen("home"));
 await new Promise((r) => setTimeout(r, 300));
+// Installed, it plays without a network: the offline cache serves every file.
+await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: TIMEOUT });
+await page.setOfflineMode(true);
 events = [];
-await page.evaluate(() => 0);
+await page.reload();
+await until("the opening without a network", (e) => e.ev === "screen" && e.mapx === 1);
+await until("the save loaded offline", (e) => e.ev === "log" && e.line === "data loaded");
+await page.setOfflineMode(false);
 await browser.close();
 server.close();
 fs.rmSync(userDataDir, { recursive: true, force: true });
