@@ -33,10 +33,13 @@ bench: deps
 	cmake --build $(RELEASE) -j $(JOBS)
 	bench/run $(RELEASE)
 
-# Regenerates the committed sounds (voices, music, effects).
+# Regenerates the committed sounds (voices, music, effects) and art (the manifest, the pictures, and
+# the characters' contact sheet, which their check draws).
 assets:
 	@scripts/install-deps --assets
 	tools/make-sounds
+	python3 tools/art/make_art.py
+	tools/art/check_characters.py
 
 docs: build
 	scripts/render-screens $(BUILD)/quibblo docs

@@ -13,10 +13,13 @@ import sys
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import characters  # noqa: E402
 import pictures as pic  # noqa: E402
+from character_designs import DESIGNS  # noqa: E402
 from timeline import Art, at, clip, hit, image, key, shadowed_text, shape, text  # noqa: E402
 
 ART_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art")
+CHARACTERS_TSV = os.path.join(ART_DIR, "..", "characters.tsv")
 
 # ---------------------------------------------------------------- palettes
 
@@ -38,6 +41,8 @@ PALETTE = {
 RARITIES = range(1, 7)
 # Character id ranges of each rarity (the art clip has one frame per id).
 RARITY_IDS = {1: (1, 50), 2: (51, 100), 3: (101, 150), 4: (151, 200), 5: (201, 300), 6: (301, 400)}
+# The character that stands for each rarity in the opening and on the soundboard.
+SHOWCASE = {1: 1, 2: 51, 3: 101, 4: 151, 5: 201, 6: 302}
 
 INK = pic.INK
 CREAM = pic.CREAM
@@ -150,18 +155,74 @@ def hold(ks, frame):
 
 # ---------------------------------------------------------------- characters
 
+def content_ids():
+    """The ids of characters.tsv, each of which the art clip shows as its own character."""
+    with open(CHARACTERS_TSV, encoding="utf-8") as f:
+        rows = [line.split("\t") for line in f.read().splitlines()[1:] if line.strip()]
+    ids = [int(row[0]) for row in rows]
+    missing = sorted(set(ids) - set(DESIGNS))
+    spare = sorted(set(DESIGNS) - set(ids))
+    if missing or spare:
+        raise SystemExit(f"character designs do not match characters.tsv: no design for {missing}, "
+                         f"designs without a character {spare}")
+    return ids
+
+
+def rarity_of(cid):
+    return next(r for r, (lo, hi) in RARITY_IDS.items() if lo <= cid <= hi)
+
+
+def char_file(r):
+    """The picture of the character that stands for rarity r on screens other than the draws."""
+    return characters.file_name(SHOWCASE[r]) + ".svg"
+
+
 def build_characters(art):
-    """allchars_31: one frame per character id; one creature per rarity range for now."""
+    """allchars_31: one frame per character id. Ids without a character share one plain picture."""
     note = pic.icon(art, "note", "#ffd34a")
     art.symbol("trom_note", [image(note, -30, -30, 60, 60, keys=[
         key(1, x=0, y=0, rotation=-10), key(4, y=-22, rotation=10), key(8, y=0, rotation=-10)])], frames=8)
-    els = []
-    for r in RARITIES:
-        lo, hi = RARITY_IDS[r]
-        els.append(image(pic.character(art, r, PALETTE[r]), -200, -200, 400, 400, span=(lo, hi)))
+    build_twinkle(art)
+    ids = set(content_ids())
+    unused = characters.unused(art)
+    els, shadows = [], []
+    gap = None
+    for f in range(1, 401):
+        if f in ids:
+            if gap:
+                els.append(image(unused, -200, -200, 400, 400, span=(gap, f - 1)))
+                shadows.append(image(unused, -200, -200, 400, 400, span=(gap, f - 1)))
+                gap = None
+            r = rarity_of(f)
+            els.append(image(characters.picture(art, f, r), -200, -200, 400, 400, span=(f, f)))
+            shadows.append(image(characters.picture(art, f, r, silhouette=True), -200, -200, 400, 400,
+                                 span=(f, f)))
+            if r == 6:
+                # Its own instance on each frame, so the sparkle starts over on every arrival.
+                els.append(clip(None, "char_twinkle", (f, f)))
+        elif gap is None:
+            gap = f
+    if gap:
+        els.append(image(unused, -200, -200, 400, 400, span=(gap, 400)))
+        shadows.append(image(unused, -200, -200, 400, 400, span=(gap, 400)))
     for f in range(107, 112):
         els.append(clip("trom", "trom_note", (f, f), at(130, -140)))
     art.symbol("allchars_31", els, frames=400, stops="all")
+    # The same frames as dark silhouettes, for characters not collected yet.
+    art.symbol("allchars_shadow", shadows, frames=400, stops="all")
+
+
+def build_twinkle(art):
+    """Three sparkles that twinkle in turn, twice, then rest lit so the screen can stand still."""
+    spark = pic.sparkle(art, "sparkle_white", WHITE)
+    els = []
+    for i, (x, y, s) in enumerate(((150, -150, 1.0), (-165, -60, 0.7), (140, 110, 0.6))):
+        t = 1 + i * 6
+        ks = [key(1, x=x, y=y, scale=0.1 * s, alpha=0, rotation=0), key(t, scale=0.1 * s, alpha=0),
+              key(t + 6, scale=s, alpha=1, rotation=45), key(t + 12, scale=0.2 * s, alpha=0.2, rotation=90),
+              key(t + 18, scale=s, alpha=1, rotation=135), key(48, scale=0.8 * s, alpha=0.9, rotation=180)]
+        els.append(image(spark, -30, -30, 60, 60, keys=ks))
+    art.symbol("char_twinkle", els, frames=48, stops=[48])
 
 
 def build_rarity_displays(art):
@@ -310,7 +371,7 @@ def build_boot(art):
         ks = [key(1, x=x, y=1500, scale=0.45), key(t0, y=1500), key(t0 + 8, y=860),
               key(t0 + 10, scaleX=0.52, scaleY=0.38, y=885), key(t0 + 13, scale=0.45, y=840),
               key(t0 + 16, y=870), key(56, y=870), key(60, y=830), key(64, y=870), key(72, y=870)]
-        els.append(image(f"char_r{r}.svg", -200, -200, 400, 400, keys=ks))
+        els.append(image(char_file(r), -200, -200, 400, 400, keys=ks))
     spark = pic.sparkle(art, "sparkle_gold", "#ffd34a")
     spark2 = pic.sparkle(art, "sparkle_pink", PINK)
     for i, (x, y) in enumerate(((110, 250), (620, 220), (80, 620), (650, 650), (230, 160),
@@ -692,7 +753,7 @@ def build_soundboard(art):
         labels[name.lower()] = f
         r = i % 6 + 1
         pages += [image(card, 140 - 16, 145 - 12, 472, 210, span=(f, f)),
-                  image(f"char_r{r}.svg", 170, 150, 150, 150, span=(f, f))]
+                  image(char_file(r), 170, 150, 150, 150, span=(f, f))]
         pages += only(f, label(name, 320, 210, 250, 52, PINK, PINK_DARK))
         pages += only(f, label("voice pack", 320, 262, 250, 22, "#8a6f85"))
     els.append(clip("voicepage", art.symbol("voice_pages", pages, frames=9, labels=labels, stops="all"), s))
