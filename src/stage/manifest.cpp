@@ -176,6 +176,10 @@ Manifest Manifest::parse(std::string_view text, std::string folder) {
       }
     }
     sym->className = j.value("class", "");
+    if (j.contains("onDemand")) {
+      if (!j["onDemand"].is_boolean()) fail(where, "\"onDemand\" must be true or false");
+      sym->onDemand = j["onDemand"].get<bool>();
+    }
     m.symbols_[name] = std::move(sym);
   }
   for (auto& [name, j] : root["symbols"].items()) {

@@ -207,9 +207,9 @@ def build_characters(art):
         shadows.append(image(unused, -200, -200, 400, 400, span=(gap, 400)))
     for f in range(107, 112):
         els.append(clip("trom", "trom_note", (f, f), at(130, -140)))
-    art.symbol("allchars_31", els, frames=400, stops="all")
+    art.symbol("allchars_31", els, frames=400, stops="all", on_demand=True)
     # The same frames as dark silhouettes, for characters not collected yet.
-    art.symbol("allchars_shadow", shadows, frames=400, stops="all")
+    art.symbol("allchars_shadow", shadows, frames=400, stops="all", on_demand=True)
 
 
 def build_twinkle(art):

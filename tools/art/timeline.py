@@ -77,11 +77,13 @@ class Art:
         self.pictures[file] = content
         return file
 
-    def symbol(self, name, elements, frames=1, labels=None, stops=None, cls=""):
+    def symbol(self, name, elements, frames=1, labels=None, stops=None, cls="", on_demand=False):
         if stops == "all":
             stops = list(range(1, frames + 1))
-        body = {"frames": frames, "labels": labels or {}, "stops": stops or [], "class": cls,
-                "elements": list(elements)}
+        body = {"frames": frames, "labels": labels or {}, "stops": stops or [], "class": cls}
+        if on_demand:
+            body["onDemand"] = True
+        body["elements"] = list(elements)
         if self.symbols.get(name, body) != body:
             raise ValueError(f"symbol {name} defined twice with different content")
         self.symbols[name] = body
@@ -125,7 +127,7 @@ def _compact_json(manifest):
     names = list(manifest["symbols"])
     for i, name in enumerate(names):
         s = manifest["symbols"][name]
-        head = {k: s[k] for k in ("frames", "labels", "stops", "class")}
+        head = {k: v for k, v in s.items() if k != "elements"}
         out.append(f'    {json.dumps(name)}: {json.dumps(head)[:-1]}, "elements": [')
         els = s["elements"]
         for j, e in enumerate(els):

@@ -81,15 +81,27 @@ StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manife
                            const std::string& fontPath, double scale)
     : renderer_(renderer), scale_(scale) {
   std::vector<RasterJob> jobs;
-  for (const auto& [name, symbol] : manifest.symbols())
-    for (const stage::Element& e : symbol->elements) {
-      const stage::Primitive& p = e.primitive;
-      if (e.symbol || !hasArt(p) || p.box.w <= 0 || p.box.h <= 0) continue;
-      const ArtKey key = keyOf(p, manifest.folder());
-      if (!jobs_.try_emplace(key, jobs.size()).second) continue;
-      jobs.push_back(jobOf(p, manifest.folder()));
-      jobKeys_.push_back(key);
-    }
+  auto eachArt = [&](bool onDemand, auto&& visit) {
+    for (const auto& [name, symbol] : manifest.symbols())
+      for (const stage::Element& e : symbol->elements) {
+        const stage::Primitive& p = e.primitive;
+        if (e.symbol || !hasArt(p) || p.box.w <= 0 || p.box.h <= 0) continue;
+        const bool lazy = symbol->onDemand && p.kind == PrimitiveKind::Image;
+        if (lazy == onDemand) visit(p);
+      }
+  };
+  // A picture that some other symbol shows as well is prepared ahead with the rest.
+  eachArt(false, [&](const stage::Primitive& p) {
+    const ArtKey key = keyOf(p, manifest.folder());
+    if (!jobs_.try_emplace(key, jobs.size()).second) return;
+    jobs.push_back(jobOf(p, manifest.folder()));
+    jobKeys_.push_back(key);
+  });
+  eachArt(true, [&](const stage::Primitive& p) {
+    const ArtKey key = keyOf(p, manifest.folder());
+    if (!jobs_.contains(key) && !onDemandJobs_.contains(key))
+      onDemandJobs_.emplace(key, jobOf(p, manifest.folder()));
+  });
   pool_ = std::make_unique<RasterPool>(std::move(jobs));
   text_ = std::make_unique<TextCache>(renderer, fontPath, scale);
 }
@@ -151,13 +163,45 @@ RasterJob StagePainter::jobOf(const stage::Primitive& p, const std::string& fold
 SDL_Texture* StagePainter::art(const stage::Primitive& p, const std::string& folder) {
   if (!hasArt(p) || p.box.w <= 0 || p.box.h <= 0) return nullptr;
   const ArtKey key = keyOf(p, folder);
+  const auto onDemand = onDemandJobs_.find(key);
+  if (onDemand != onDemandJobs_.end()) onDemandDrawn_[key] = paints_;
   if (auto it = art_.find(key); it != art_.end()) return it->second;
   const auto job = jobs_.find(key);
-  SDL_Surface* surface =
-      job != jobs_.end() ? pool_->take(job->second) : rasteriseSvg(jobOf(p, folder));
+  SDL_Surface* surface = job != jobs_.end()             ? pool_->take(job->second)
+                         : onDemand != onDemandJobs_.end() ? rasteriseSvg(onDemand->second)
+                                                         : rasteriseSvg(jobOf(p, folder));
   SDL_Texture* texture = art_[key] = upload(surface);
   if (job != jobs_.end()) ++uploaded_;
   return texture;
+}
+
+void StagePainter::prepareOnDemand(const std::vector<ArtKey>& keys) {
+  if (keys.size() < 2) return;  // one is rasterised where it is drawn
+  std::vector<RasterJob> jobs;
+  for (const ArtKey& key : keys) jobs.push_back(onDemandJobs_.at(key));
+  RasterPool batch(std::move(jobs));
+  std::vector<std::size_t> all(keys.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  batch.hurry(all, rasterThreads());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    art_[keys[i]] = upload(batch.take(i));
+    onDemandDrawn_[keys[i]] = paints_;
+  }
+}
+
+void StagePainter::releaseOnDemand() {
+  if (onDemandDrawn_.size() <= kOnDemandKept) return;
+  std::vector<std::pair<std::uint64_t, ArtKey>> byAge;
+  for (const auto& [key, paint] : onDemandDrawn_)
+    if (paint < paints_) byAge.emplace_back(paint, key);
+  std::sort(byAge.begin(), byAge.end());
+  const std::size_t excess = onDemandDrawn_.size() - kOnDemandKept;
+  for (std::size_t i = 0; i < excess && i < byAge.size(); ++i) {
+    const ArtKey& key = byAge[i].second;
+    SDL_DestroyTexture(art_.at(key));
+    art_.erase(key);
+    onDemandDrawn_.erase(key);
+  }
 }
 
 SDL_Texture* StagePainter::upload(SDL_Surface* surface) {
@@ -204,22 +248,31 @@ bool StagePainter::Layer::operator==(const Layer& o) const {
 }
 
 void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip,
-                              std::vector<std::size_t>& jobs) const {
+                              std::vector<std::size_t>& jobs,
+                              std::vector<ArtKey>& onDemand) const {
   if (!clip.visible() || clip.transform().alpha <= 0) return;
   if (const stage::Primitive* p = clip.primitive(); p && hasArt(*p)) {
     const ArtKey key = keyOf(*p, stage.manifest().folder());
-    if (auto job = jobs_.find(key); job != jobs_.end() && !art_.contains(key))
-      jobs.push_back(job->second);
+    if (!art_.contains(key)) {
+      if (auto job = jobs_.find(key); job != jobs_.end())
+        jobs.push_back(job->second);
+      else if (onDemandJobs_.contains(key) &&
+               std::find(onDemand.begin(), onDemand.end(), key) == onDemand.end())
+        onDemand.push_back(key);
+    }
   }
-  for (const stage::Clip* child : clip.children()) missingArt(stage, *child, jobs);
+  for (const stage::Clip* child : clip.children()) missingArt(stage, *child, jobs, onDemand);
 }
 
 void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
-  if (uploaded_ < pool_->size()) {
+  ++paints_;
+  {
     // The art this frame needs first, rasterised by the threads and this one together.
     std::vector<std::size_t> missing;
-    missingArt(stage, stage.root(), missing);
+    std::vector<ArtKey> onDemand;
+    missingArt(stage, stage.root(), missing, onDemand);
     if (missing.size() > 1) pool_->hurry(missing, rasterThreads());
+    prepareOnDemand(onDemand);
   }
   const stage::Manifest& manifest = stage.manifest();
   const Frame f{double(viewport.x), double(viewport.y), viewport.w / manifest.width(),
@@ -265,6 +318,7 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_->endFrame();
   seen_ = std::move(layers);
+  releaseOnDemand();
 }
 
 void StagePainter::collectLayers(const stage::Clip& clip, int level, double alpha,

@@ -5,7 +5,9 @@
 // a frame is only textured quads: each leaf is mapped by its world matrix (rotation and scale
 // exact) and faded by the product of the alphas along its ancestors. Nothing is rasterised at
 // construction: a frame prepares at once the art it draws, and prepareSome has background threads
-// rasterise the rest and uploads it a little at a time.
+// rasterise the rest and uploads it a little at a time. The pictures of on-demand symbols (many,
+// few of them shown at once) are left out of that: a frame rasterises those it draws, and only the
+// most recently drawn of them are kept.
 //
 // The longest run of clips from the bottom of the drawing order that has not changed for a few
 // frames is kept composited in a texture of the viewport's size: a frame copies it and draws only
@@ -52,6 +54,10 @@ class StagePainter {
   // How many clips of the drawing order the last paint took from the cache.
   std::size_t cachedLayerCount() const { return lastCached_; }
   double scale() const { return scale_; }
+  // Pictures of on-demand symbols now held as textures.
+  std::size_t onDemandHeld() const { return onDemandDrawn_.size(); }
+  // At most this many of them are kept once a frame no longer draws them.
+  static constexpr std::size_t kOnDemandKept = 32;
 
  private:
   // What the picture of a shape or image depends on; its place in the box does not matter.
@@ -83,7 +89,11 @@ class StagePainter {
   SDL_Texture* upload(SDL_Surface* surface);                               // frees the surface
   // The jobs of the art under `clip` that a frame draws and that is not ready yet.
   void missingArt(const stage::Stage& stage, const stage::Clip& clip,
-                  std::vector<std::size_t>& jobs) const;
+                  std::vector<std::size_t>& jobs, std::vector<ArtKey>& onDemand) const;
+  // Rasterises the on-demand pictures of `keys`, on the background threads and this one.
+  void prepareOnDemand(const std::vector<ArtKey>& keys);
+  // Lets go of the on-demand pictures drawn longest ago, beyond kOnDemandKept.
+  void releaseOnDemand();
   // The visited clips under `clip`, in drawing order; the children of one not drawn are skipped.
   void collectLayers(const stage::Clip& clip, int level, double alpha,
                      std::vector<Layer>& out) const;
@@ -113,6 +123,9 @@ class StagePainter {
   std::vector<ArtKey> jobKeys_;
   std::unique_ptr<RasterPool> pool_;
   std::size_t uploaded_ = 0;  // jobs of pool_ now in art_
+  std::map<ArtKey, RasterJob> onDemandJobs_;       // the pictures of on-demand symbols
+  std::map<ArtKey, std::uint64_t> onDemandDrawn_;  // those in art_, by the paint that last drew them
+  std::uint64_t paints_ = 0;
   std::unique_ptr<TextCache> text_;
   bool cacheOn_ = true;
   std::size_t lastCached_ = 0;
