@@ -50,9 +50,9 @@ WHITE = "#ffffff"
 PINK = "#ff8fc0"
 PINK_DARK = "#d94d8c"
 BUTTON = dict(id="pink", icon=WHITE, top="#ff9fcb", bottom="#ff6fa8", edge="#c2407a", text=WHITE, shade="#b23a72")
-BUTTON_BUSY = dict(id="busy", icon="#efe9ec", top="#e7e0e4", bottom="#c9bfc6", edge="#9a8f96", text="#f7f3f5", shade="#8d838a")
+BUTTON_BUSY = dict(id="busy", icon="#efe9ec", top="#e7e0e4", bottom="#c9bfc6", edge="#9a8f96", text="#4a4248", shade="#f7f3f5")
 BUTTON_SOFT = dict(id="soft", icon=PINK, top="#fffaf2", bottom="#ffe6f0", edge="#d9a2bd", text=INK, shade="#f0c6d8")
-BUTTON_GOLD = dict(id="gold", icon=WHITE, top="#ffd966", bottom="#f6a21c", edge="#b87400", text=WHITE, shade="#a86400")
+BUTTON_GOLD = dict(id="gold", icon=WHITE, top="#ffd966", bottom="#f6a21c", edge="#b87400", text="#5a2e00", shade="#ffe9a8")
 BUTTON_MINT = dict(id="mint", icon=WHITE, top="#8fe6b6", bottom="#3fbf7f", edge="#2f9467", text=WHITE, shade="#2a7f59")
 VOICE_NAMES = ["Fenk", "Pelk", "Tesk", "Trom", "Dovi", "Gusk", "Zubo", "Lisq", "Valo"]
 RATES = [(1, "26%", "1.04%", 25), (2, "26%", "1.04%", 25), (3, "20%", "1%", 20),
@@ -65,8 +65,12 @@ BAR_Y = 1136                  # top of the bottom bar
 TAB_X = (120, 360, 600)       # bottom bar buttons
 SUMMON = (360, 1000, 320, 150)  # centre and size of the summon button
 TITLE_Y = 112
+NAME_PLATE_W = 588            # fits in the detail card (600 wide)
 SIDE_BUTTONS = ((70, TITLE_Y), (650, TITLE_Y))  # statistics and rates buttons
-PANEL = (100, 215, 520, 680)  # statistics and rates panels: clear of the summon button
+# The statistics panel above the rates panel: both can be open at once, each readable and closable.
+STATS_PANEL = (60, 186, 600, 466)
+RATES_PANEL = (60, 664, 600, 466)
+PANEL_HEADER = "#c2407a"
 REVEAL = (360, 520)           # centre of the revealed character
 EGG_LAND_Y = 590
 GRID_X = [72 + 144 * i for i in range(5)]
@@ -81,6 +85,31 @@ SCREENS = {"boot": (1, 4), "loaddata": (5, 8), "home": (9, 14), "collection": (1
 
 def span(screen):
     return SCREENS[screen]
+
+
+# ---------------------------------------------------------------- legible colours
+
+def _luminance(color):
+    def ch(v):
+        c = int(v, 16) / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = color[1:3], color[3:5], color[5:7]
+    return 0.2126 * ch(r) + 0.7152 * ch(g) + 0.0722 * ch(b)
+
+
+def contrast(a, b):
+    la, lb = _luminance(a), _luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def ink_on(color, *backgrounds):
+    """The colour itself or a darker shade of it that reads 4.5:1 or better on every background."""
+    rgb = [int(color[i:i + 2], 16) for i in (1, 3, 5)]
+    for step in range(21):
+        c = "#" + "".join(f"{round(v * (1 - step / 20)):02x}" for v in rgb)
+        if all(contrast(c, bg) >= 4.6 for bg in backgrounds):
+            return c
+    raise SystemExit(f"no shade of {color} reads on {backgrounds}")
 
 
 # ---------------------------------------------------------------- small shared pieces
@@ -228,19 +257,25 @@ def build_twinkle(art):
 def build_rarity_displays(art):
     """Name plate, level plate, star rows and rosettes that the reveal and the detail panel share."""
     els = []
+    inks = []
     for r in RARITIES:
         p = PALETTE[r]
         look = dict(top=p["light"], bottom=p["main"], edge=p["dark"])
-        els.append(plate_image(art, f"nameplate_r{r}", 460, 84, look, span=(r, r)))
+        els.append(plate_image(art, f"nameplate_r{r}", NAME_PLATE_W, 84, look, span=(r, r)))
+        inks.append(ink_on(INK, p["light"], p["main"]))
         if r == 6:
-            els.append(stars_image(art, 2, 12, WHITE, -200, 0, span=(6, 6)))
-            els.append(stars_image(art, 2, 12, WHITE, 200, 0, span=(6, 6)))
-    # Narrower than the plate, so that long names shrink clear of the six-star plate's stars.
-    els += shadowed_text("namex", "namexx", -180, -27, 360, 54, 38, WHITE, INK, "Quibblo", dy=3)
+            x = NAME_PLATE_W / 2 - 34
+            els.append(stars_image(art, 2, 11, WHITE, -x, 0, span=(6, 6)))
+            els.append(stars_image(art, 2, 11, WHITE, x, 0, span=(6, 6)))
+    # Narrower than the plate, so that long names keep clear of the six-star plate's stars; the
+    # longest name of characters.tsv fits at a size that still reads.
+    w = NAME_PLATE_W - 132
+    els += shadowed_text("namex", "namexx", -w / 2, -27, w, 54, 36, inks[0], WHITE, "Quibblo", dy=2)
     art.symbol("name_plate", els, frames=6, stops="all")
 
+    lvl_ink = ink_on(PINK_DARK, WHITE, "#ffe9f2")
     lvl = plate_image(art, "levelplate", 240, 52, dict(top=WHITE, bottom="#ffe9f2", edge=PINK_DARK))
-    art.symbol("level_plate", [lvl, text("lb", -110, -18, 220, 38, 28, PINK_DARK, "Level 1")], stops=[1])
+    art.symbol("level_plate", [lvl, text("lb", -110, -18, 220, 38, 28, lvl_ink, "Level 1")], stops=[1])
 
     art.symbol("stars_rarity", [stars_image(art, r, 22, PALETTE[r]["accent"] if r < 6 else "#ffd34a",
                                             span=(r, r)) for r in RARITIES], frames=6, stops="all")
@@ -416,12 +451,14 @@ def build_home(art):
         p = PALETTE[r]
         look = dict(top=p["light"], bottom=p["main"], edge=p["dark"])
         title.append(plate_image(art, f"title_r{r}", 430, 120, look, radius=50, span=(r, r)))
-        title += [dict(e, **{"from": r, "to": r}) for e in label("Quibblo", -200, 2, 400, 66, WHITE, p["dark"])]
+        ink = ink_on(p["dark"], p["light"], p["main"])
+        title += [dict(e, **{"from": r, "to": r}) for e in label("Quibblo", -200, 2, 400, 66, ink, WHITE)]
     art.symbol("title", title, frames=6, stops="all")
 
+    # The title goes above the reveal, whose light rays would wash it out.
     els = [clip("bgx", "home_bg", s), clip("bgxx", "home_glow", s),
-           clip("quibblo", "title", s, at(360, TITLE_Y)),
-           clip("eggdrop", build_egg_clip(art), s), clip("revealx", build_reveal_clip(art), s)]
+           clip("eggdrop", build_egg_clip(art), s), clip("revealx", build_reveal_clip(art), s),
+           clip("quibblo", "title", s, at(360, TITLE_Y))]
     els.append(clip("gachabt", build_summon_button(art), s, at(SUMMON[0], SUMMON[1])))
     pulls = round_button(art, "stats_button", 112, BUTTON_SOFT, "chart", "Stats")
     rates = round_button(art, "rates_button", 112, BUTTON_SOFT, "dice", "Rates")
@@ -502,7 +539,7 @@ def build_summon_button(art):
     ready = [clip(None, "summon_pulse", (1, 1)),
              plate_image(art, "plate_summon", w, h, BUTTON_GOLD, radius=58, span=(1, 1)),
              icon_image(art, "egg", PALETTE[5]["main"], 76, -w / 2 + 56, 0, span=(1, 1))]
-    ready += [dict(e, **{"from": 1, "to": 1}) for e in label("Summon!", -w / 2 + 96, 2, w - 110, 42, WHITE,
+    ready += [dict(e, **{"from": 1, "to": 1}) for e in label("Summon!", -w / 2 + 96, 2, w - 110, 42, BUTTON_GOLD["text"],
                                                               BUTTON_GOLD["shade"])]
     busy = [plate_image(art, "plate_summon_busy", w, h, BUTTON_BUSY, radius=58, span=(2, 2)),
             icon_image(art, "egg", "#e9e3e6", 76, -w / 2 + 56, 0, span=(2, 2))]
@@ -511,14 +548,24 @@ def build_summon_button(art):
     return art.symbol("summon_button", ready + busy + [hit(-w / 2, -h / 2, w, h)], frames=2, stops=[1, 2])
 
 
-def panel_frame(art, name, title):
+def panel_frame(art, name, title, panel):
     """The open look shared by the two panels of the summon screen (frame 2 only)."""
-    px, py, pw, ph = PANEL
-    card = pic.card(art, name, pw, ph, CREAM, PINK_DARK, header=PINK)
+    px, py, pw, ph = panel
+    card = pic.card(art, name, pw, ph, CREAM, PINK_DARK, header=PANEL_HEADER, gloss=False)
     els = [image(card, px - 16, py - 12, pw + 32, ph + 40)]
-    els += label(title, px + 90, py + 52, pw - 180, 42, WHITE, PINK_DARK)
-    els.append(clip("closebt", close_button(art), keys=at(px + pw - 44, py + 50)))
+    els += label(title, px + 90, py + 50, pw - 180, 40, WHITE, "#8a2456")
+    els.append(clip("closebt", close_button(art), keys=at(px + pw - 48, py + 48)))
     return els
+
+
+def row_plate(art, r, pw, y):
+    p = PALETTE[r]
+    return plate_image(art, f"row_r{r}_{pw - 60}", pw - 60, 44, dict(top=p["light"], bottom=p["main"],
+                                                                      edge=p["dark"]), radius=22, x=360, y=y)
+
+
+def row_ink(r):
+    return ink_on(INK, PALETTE[r]["light"], PALETTE[r]["main"])
 
 
 def only(frame, els):
@@ -526,42 +573,37 @@ def only(frame, els):
 
 
 def build_stats_panel(art):
-    px, py, pw, _ = PANEL
-    els = panel_frame(art, "card_stats", "Pull Stats")
+    px, py, pw, _ = STATS_PANEL
+    els = panel_frame(art, "card_stats", "Pull Stats", STATS_PANEL)
     for r in RARITIES:
-        y = py + 150 + (r - 1) * 78
-        p = PALETTE[r]
-        els.append(plate_image(art, f"row_r{r}", pw - 60, 62, dict(top=p["light"], bottom=p["main"],
-                                                                    edge=p["dark"]), x=360, y=y))
-        els.append(stars_image(art, r, 13, p["accent"] if r < 6 else "#ffd34a", px + 52, y, left=True))
-        els += shadowed_text(f"pulls{r}", f"pulls{r}x", px + 250, y - 22, pw - 300, 44, 32, WHITE, INK,
+        y = py + 128 + (r - 1) * 48
+        els.append(row_plate(art, r, pw, y))
+        els.append(stars_image(art, r, 12, PALETTE[r]["accent"] if r < 6 else "#ffd34a", px + 52, y, left=True))
+        els += shadowed_text(f"pulls{r}", f"pulls{r}x", px + 250, y - 19, pw - 300, 38, 28, row_ink(r), WHITE,
                              "0", "right", dy=2)
-    ty = py + 150 + 6 * 78 + 10
-    els.append(plate_image(art, "row_total", pw - 60, 66, BUTTON, x=360, y=ty))
-    els += shadowed_text("totalx", "totalxx", px + 40, ty - 22, pw - 80, 44, 32, WHITE, BUTTON["shade"],
+    ty = py + 128 + 6 * 48 + 6
+    els.append(plate_image(art, f"row_total_{pw - 60}", pw - 60, 48, BUTTON, radius=24, x=360, y=ty))
+    els += shadowed_text("totalx", "totalxx", px + 40, ty - 19, pw - 80, 38, 28,
+                         ink_on("#8a2456", BUTTON["top"], BUTTON["bottom"]), "#ffd6e8",
                          "Total: 0", dy=2)
     return art.symbol("stats_panel", only(2, els), frames=2, stops=[1, 2], cls="stats_panel")
 
 
 def build_rates_panel(art):
-    px, py, pw, _ = PANEL
-    els = panel_frame(art, "card_rates", "Rates")
-    hy = py + 135
-    els += label("Stars", px + 30, hy, 200, 22, "#a05c82")
-    els += label("Chance", px + 230, hy, 130, 22, "#a05c82")
-    els += label("Each", px + 360, hy, 140, 22, "#a05c82")
+    px, py, pw, _ = RATES_PANEL
+    els = panel_frame(art, "card_rates", "Rates", RATES_PANEL)
+    hy = py + 112
+    note = ink_on("#a05c82", CREAM)
+    els += label("Stars", px + 30, hy, 200, 20, note)
+    els += label("Chance", px + 250, hy, 150, 20, note)
+    els += label("Each", px + 410, hy, 160, 20, note)
     for r, chance, each, pool in RATES:
-        y = py + 190 + (r - 1) * 74
-        p = PALETTE[r]
-        els.append(plate_image(art, f"row_r{r}", pw - 60, 62, dict(top=p["light"], bottom=p["main"],
-                                                                    edge=p["dark"]), x=360, y=y))
-        els.append(stars_image(art, r, 13, p["accent"] if r < 6 else "#ffd34a", px + 52, y, left=True))
-        els += label(chance, px + 230, y, 130, 32, WHITE, INK)
-        els += label(each, px + 360, y - 8, 140, 26, WHITE, INK)
-        els += label(f"of {pool}", px + 360, y + 18, 140, 16, INK)
-    fy = py + 190 + 6 * 74 - 10
-    els += label("Every character of a rarity", px + 20, fy, pw - 40, 22, "#a05c82")
-    els += label("is equally likely.", px + 20, fy + 30, pw - 40, 22, "#a05c82")
+        y = py + 150 + (r - 1) * 46
+        els.append(row_plate(art, r, pw, y))
+        els.append(stars_image(art, r, 12, PALETTE[r]["accent"] if r < 6 else "#ffd34a", px + 52, y, left=True))
+        els += label(chance, px + 250, y, 150, 28, row_ink(r))
+        els += label(f"{each} of {pool}", px + 400, y, 180, 20, row_ink(r))
+    els += label("Every character of a rarity is equally likely.", px + 20, py + 150 + 6 * 46, pw - 40, 20, note)
     return art.symbol("rates_panel", only(2, els), frames=2, stops=[1, 2], cls="rates_panel")
 
 

@@ -125,14 +125,15 @@ def plate(art, name, w, h, fill_top, fill_bottom, edge, radius=None, shadow=True
     return art.picture(name, w + 24, h + 28, out, defs)
 
 
-def card(art, name, w, h, fill, edge, radius=36, header=None):
-    """A panel card: cream body, optional coloured header band."""
+def card(art, name, w, h, fill, edge, radius=36, header=None, gloss=True):
+    """A panel card: cream body, optional coloured header band (glossy unless a title needs it plain)."""
     out = svg.soft_shadow(16, 12, w, h, radius, 10, SHADOW, 0.25)
     out += rect(16, 12, w, h, radius, fill, 1, edge, 6)
     if header:
         out += rect(16, 12, w, 96, radius, header)
         out += rect(16, 80, w, 28, 0, header)
-        out += rect(16 + radius, 24, w - 2 * radius, 26, 13, WHITE, 0.3)
+        if gloss:
+            out += rect(16 + radius, 24, w - 2 * radius, 26, 13, WHITE, 0.3)
     return art.picture(name, w + 32, h + 40, out, "")
 
 
