@@ -4,7 +4,7 @@ RELEASE ?= build-release
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench assets docs clean
+.PHONY: all deps configure build run test bench package assets docs clean monkey
 
 all: build
 
@@ -27,11 +27,23 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Random play beyond the slices of `make test`: make monkey EVENTS=1000000 SEED=7
+EVENTS ?= 1000000
+SEED ?= $(shell date +%s)
+monkey: build
+	$(BUILD)/tests/monkey/monkey --seed $(SEED) --events $(EVENTS) --report $(BUILD)/robustness/monkey-make.txt
+
 # Benchmarks need a build without sanitizers.
 bench: deps
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIBBLO_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(RELEASE) -j $(JOBS)
 	bench/run $(RELEASE)
+
+# The Debian package of a release build: $(RELEASE)/quibblo_<version>_<arch>.deb.
+package: deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIBBLO_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(RELEASE) -j $(JOBS)
+	cd $(RELEASE) && cpack -G DEB
 
 # Regenerates the committed sounds (voices, music, effects) and art (the manifest, the pictures, and
 # the characters' contact sheet, which their check draws).
@@ -43,6 +55,7 @@ assets:
 
 docs: build
 	scripts/render-screens $(BUILD)/quibblo docs
+	$(BUILD)/quibblo --audit-rates 1000000 --seed 1 --chart docs/rates-audit.svg >/dev/null
 
 clean:
 	rm -rf $(BUILD) $(RELEASE)

@@ -27,8 +27,7 @@ BENCHMARK(BM_TickOnHome);
 // and the 6 ticks until the next draw starts by itself.
 void BM_SummonCycle(benchmark::State& state) {
   bench::HeadlessGame g;
-  const stage::Rect b = g.stage.worldBounds(*g.stage.find("gachabt"));
-  const stage::Point button{b.x + b.w / 2, b.y + b.h / 2};
+  const stage::Point button = stage::aimAt(g.stage, "gachabt").point;
   g.stage.press(button);
   for (auto _ : state) {
     while (g.game.gachapart != 4) g.stage.tick();

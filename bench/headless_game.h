@@ -8,6 +8,7 @@
 #include "platform/headless/recording_audio.h"
 #include "platform/seeded_random.h"
 #include "shell/game_state.h"
+#include "stage/aim.h"
 #include "stage/stage.h"
 
 namespace bench {
@@ -37,9 +38,9 @@ struct HeadlessGame {
     game.registerClipClasses();
     stage.start();
     stage.run([this] { game.enterBoot(); });
-    const stage::Rect b = stage.worldBounds(*stage.find("opening"));
-    stage.press({b.x + b.w / 2, b.y + b.h / 2});
-    stage.release({b.x + b.w / 2, b.y + b.h / 2});
+    const stage::Point opening = stage::aimAt(stage, "opening").point;
+    stage.press(opening);
+    stage.release(opening);
     while (game.mapx != 3) stage.tick();
   }
   platform::RecordingAudio audio;

@@ -1,6 +1,7 @@
-// Advertising: a banner that stays hidden, and an interstitial after the 40th reveal of a run and
-// then after every 29th, with a loading overlay counted down on home.
+// Advertising: a banner that stays hidden, and an interstitial after a fixed number of reveals of a
+// run (ad_schedule.h), with a loading overlay counted down on home.
 
+#include "ads/ad_schedule.h"
 #include "shell/game_state.h"
 
 #ifndef QUIBBLO_BANNER_UNIT
@@ -8,12 +9,6 @@
 #endif
 
 namespace game {
-
-namespace {
-constexpr Int kBetweenInterstitials = 29;
-constexpr Int kOverlayTicks = 120;
-constexpr Int kOverlayDownBelow = 5;
-}  // namespace
 
 void GameState::setUpAds() {
   app = 1;
@@ -38,7 +33,7 @@ void GameState::countDownToInterstitial() {
     adloadtimer = kOverlayTicks;
     if (stage::Clip* overlay = clip("adload")) overlay->gotoAndStop(2);
     sv_.ads.loadInterstitial(QUIBBLO_INTERSTITIAL_UNIT, true);
-    showad = kBetweenInterstitials;
+    showad = kRevealsBetweenInterstitials;
   }
 }
 

@@ -44,16 +44,36 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       else if (mode == "demo") r.options.ads = AdsMode::Demo;
       else if (mode == "demo-fail") r.options.ads = AdsMode::DemoFail;
       else return fail("option --ads: \"" + mode + "\" is not none, demo or demo-fail");
+    } else if (a == "--audit-rates") {
+      std::string text;
+      if (!value(text)) return fail("option --audit-rates needs a number of draws");
+      std::uint64_t draws = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), draws);
+      if (ec != std::errc() || end != text.data() + text.size() || draws == 0 || draws > kMaxAuditDraws)
+        return fail("option --audit-rates: \"" + text + "\" is not a number of draws from 1 to " +
+                    std::to_string(kMaxAuditDraws));
+      r.options.auditRates = draws;
+    } else if (a == "--chart") {
+      if (!value(r.options.chart)) return fail("option --chart needs a file");
     } else {
       return fail("unknown option \"" + a + "\" (see --help)");
     }
   }
+  if (!r.options.auditRates && !r.options.chart.empty()) return fail("option --chart goes with --audit-rates");
+  if (r.options.auditRates && (!r.options.script.empty() || !r.options.trace.empty()))
+    return fail("option --audit-rates plays no game: it takes no --script or --trace");
+  if (r.options.auditRates && r.options.chart.empty()) r.options.chart = kDefaultAuditChart;
   return r;
 }
 
-std::string usage() {
+std::string synopsis() {
   return "usage: quibblo [--headless] [--windowed] [--data-dir DIR] [--script FILE|-] [--trace FILE|-]\n"
          "               [--seed N] [--ads none|demo|demo-fail] [--assets DIR] [--help] [--version]\n"
+         "       quibblo --audit-rates N [--seed N] [--chart FILE] [--assets DIR]\n";
+}
+
+std::string usage() {
+  return synopsis() +
          "\n"
          "  --headless      no window and no audio device; time moves only as the script says\n"
          "  --windowed      play in a window instead of full screen\n"
@@ -62,7 +82,11 @@ std::string usage() {
          "  --trace FILE    write the event trace as JSON lines (- for standard output)\n"
          "  --seed N        seed the random draws for a reproducible run\n"
          "  --ads MODE      advertising service: none (default), demo, or demo-fail\n"
-         "  --assets DIR    where the sounds, characters and art are\n";
+         "  --assets DIR    where the sounds, characters and art are\n"
+         "  --audit-rates N make N draws through the game's draw and set the counts against the\n"
+         "                  chances the rates panel shows, per rarity and per character\n"
+         "  --chart FILE    where the audit writes its SVG bar chart (default: " +
+         std::string(kDefaultAuditChart) + ")\n";
 }
 
 }  // namespace app

@@ -21,7 +21,12 @@ struct Options {
   std::string assets;    // empty: looked up
   std::optional<std::uint64_t> seed;
   AdsMode ads = AdsMode::None;
+  std::optional<std::uint64_t> auditRates;  // draws of the rates audit; the game is not played
+  std::string chart;                        // where the audit's SVG chart goes
 };
+
+inline constexpr const char* kDefaultAuditChart = "quibblo-rates-audit.svg";
+inline constexpr std::uint64_t kMaxAuditDraws = 10'000'000'000;
 
 struct ParseResult {
   Options options;
@@ -29,6 +34,7 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
-std::string usage();
+std::string synopsis();  // the usage lines, shown after a wrong option
+std::string usage();     // the synopsis and every option, for --help
 
 }  // namespace app

@@ -1,14 +1,19 @@
 // quibblo: the collecting toy. See --help.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/assets.h"
 #include "app/command_line.h"
+#include "app/rates_audit.h"
+#include "app/rates_report.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "platform/seeded_random.h"
 
 #ifndef QUIBBLO_VERSION
 #define QUIBBLO_VERSION "dev"
@@ -21,11 +26,26 @@ int fail(const std::string& message) {
   return 2;
 }
 
+int auditRates(const app::Options& options) {
+  std::string error;
+  const std::string dir = app::findAssetsDir(options.assets, error);
+  if (dir.empty()) return fail(error);
+  const std::optional<app::Assets> assets = app::loadAssets(dir, error);
+  if (!assets) return fail(error);
+  const std::uint64_t seed = options.seed ? *options.seed : platform::SeededRandom::seedFromSystem();
+  const std::optional<app::AuditResult> result = app::auditRates(*assets, *options.auditRates, seed, error);
+  if (!result) return fail(error);
+  std::ofstream chart(options.chart, std::ios::binary | std::ios::trunc);
+  if (!(chart << app::ratesAuditChart(*result)) || !chart.flush()) return fail("cannot write the chart " + options.chart);
+  std::cout << app::ratesAuditTable(*result) << "Chart: " << options.chart << '\n';
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const app::ParseResult parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (!parsed.error.empty()) return fail(parsed.error + "\n" + app::usage());
+  if (!parsed.error.empty()) return fail(parsed.error + "\n" + app::synopsis());
   const app::Options& options = parsed.options;
   if (options.help) {
     std::cout << app::usage();
@@ -35,8 +55,7 @@ int main(int argc, char** argv) {
     std::cout << "quibblo " << QUIBBLO_VERSION << '\n';
     return 0;
   }
-  if (options.ads != app::AdsMode::None)
-    return fail("--ads: only \"none\" is available in this build");
+  if (options.auditRates) return auditRates(options);
 
   app::ScriptResult script;
   std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
@@ -45,6 +64,9 @@ int main(int argc, char** argv) {
     if (options.script == "-") {
       text << std::cin.rdbuf();
     } else {
+      std::error_code ec;
+      if (std::filesystem::is_directory(options.script, ec))
+        return fail("the script " + options.script + " is a directory, not a file of commands");
       std::ifstream in(options.script, std::ios::binary);
       if (!in) return fail("cannot read the script " + options.script);
       text << in.rdbuf();
@@ -69,5 +91,11 @@ int main(int argc, char** argv) {
     traceOut = &traceFile;
   }
   app::Session session(options, *assets, traceOut);
-  return session.run(script.commands, scriptName);
+  // The runtime refuses what it cannot honour (a binding it would ignore, screens that keep
+  // requesting each other) by throwing; that ends the run with the reason rather than an abort.
+  try {
+    return session.run(script.commands, scriptName);
+  } catch (const std::logic_error& e) {
+    return fail(std::string("internal error: ") + e.what());
+  }
 }

@@ -20,6 +20,12 @@ bool number(const std::string& s, T& out) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
+// A word of the script as a message quotes it: a long one is cut short.
+std::string excerpt(const std::string& word) {
+  constexpr std::size_t kMost = 40;
+  return word.size() <= kMost ? word : word.substr(0, kMost) + "...";
+}
+
 }  // namespace
 
 ScriptResult parseScript(std::string_view text, std::string_view name) {
@@ -46,7 +52,8 @@ ScriptResult parseScript(std::string_view text, std::string_view name) {
     const std::string& verb = w[0];
     const std::size_t args = w.size() - 1;
     if (verb == "ticks") {
-      if (args != 1 || !number(w[1], c.count) || c.count < 0) return fail("ticks needs a count of 0 or more");
+      if (args != 1 || !number(w[1], c.count) || c.count < 0 || c.count > kMaxTicks)
+        return fail("ticks needs a count from 0 to " + std::to_string(kMaxTicks));
       c.kind = Command::Kind::Ticks;
     } else if (verb == "press" || verb == "release" || verb == "click") {
       if (args != 1) return fail(verb + " needs one element path, like bottombar.optionsbt");
@@ -64,6 +71,9 @@ ScriptResult parseScript(std::string_view text, std::string_view name) {
       c.kind = Command::Kind::Key;
       c.argument = w[1];
       c.down = w[2] == "down";
+    } else if (verb == "adfail") {
+      if (args != 0) return fail("adfail takes no arguments");
+      c.kind = Command::Kind::AdFail;
     } else if (verb == "state" || verb == "tree" || verb == "quit") {
       if (args != 0) return fail(verb + " takes no arguments");
       c.kind = verb == "state" ? Command::Kind::State : verb == "tree" ? Command::Kind::Tree : Command::Kind::Quit;
@@ -72,7 +82,7 @@ ScriptResult parseScript(std::string_view text, std::string_view name) {
       c.kind = Command::Kind::Screenshot;
       c.argument = w[1];
     } else {
-      return fail("unknown command \"" + verb + "\"");
+      return fail("unknown command \"" + excerpt(verb) + "\"");
     }
     r.commands.push_back(c);
   }

@@ -8,8 +8,13 @@
 
 namespace app {
 
+// The most ticks one command may ask for: about eleven and a half hours of play at 24 a second.
+inline constexpr long kMaxTicks = 1'000'000;
+
 struct Command {
-  enum class Kind { Ticks, Press, Release, Click, Tap, FocusLost, FocusRegained, Key, State, Tree, Screenshot, Quit };
+  enum class Kind {
+    Ticks, Press, Release, Click, Tap, FocusLost, FocusRegained, Key, AdFail, State, Tree, Screenshot, Quit
+  };
   Kind kind = Kind::Quit;
   int line = 0;
   long count = 0;         // ticks

@@ -8,16 +8,20 @@
 
 #include "app/run_log.h"
 #include "app/trace.h"
+#include "platform/ads/demo_ads.h"
 #include "platform/ads/no_ads.h"
+#include "platform/ads/observed_ads.h"
 #include "platform/headless/headless_device.h"
 #include "platform/headless/recording_audio.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/error.h"
+#include "platform/sdl/house_ad_window.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/seeded_random.h"
 #include "platform/sqlite/sqlite_storage.h"
 #include "shell/game_state.h"
+#include "stage/aim.h"
 #include "stage/stage.h"
 
 namespace app {
@@ -62,6 +66,10 @@ struct Session::Impl {
         fontPath(a.dir + "/fonts/Comfortaa-Regular.ttf") {}
 
   bool openBackends(std::string& error);
+  bool openAds(std::string& error);
+  void pollAds() {
+    if (demoAds) demoAds->poll();
+  }
   void startGame();
   bool execute(const Command& c, const std::string& scriptName, std::string& error);
   int runHeadless(const std::vector<Command>& script, const std::string& scriptName);
@@ -80,12 +88,15 @@ struct Session::Impl {
   TraceObserver observer;
   platform::SeededRandom random;
   platform::SqliteStorage storage;
-  platform::NoAds ads;
-  platform::RecordingAudio recorder;
+  platform::NoAds noAds;
+  std::unique_ptr<platform::DemoAds> demoAds;
+  std::unique_ptr<platform::ObservedAds> ads;
+  platform::RecordingAudio recorder{false};  // the trace gets every operation as it happens
   std::unique_ptr<sdl::SdlAudio> sdlAudio;
   platform::HeadlessDevice headless;
   std::unique_ptr<sdl::SdlDisplay> display;
   std::unique_ptr<sdl::Screenshotter> screenshotter;
+  std::unique_ptr<sdl::HouseAdWindow> houseAd;
   std::unique_ptr<game::GameState> game;
   std::string fontPath;
 };
@@ -104,11 +115,32 @@ bool Session::Impl::openBackends(std::string& error) {
     sdlAudio = sdl::SdlAudio::open(assets.dir + "/sounds", log, audioError);
     if (!sdlAudio) log.warn("no sound: " + audioError);
   }
+  if (!openAds(error)) return false;
   platform::Audio& audio = sdlAudio ? static_cast<platform::Audio&>(*sdlAudio) : recorder;
   game = std::make_unique<game::GameState>(
-      stage, platform::Services{audio, storage, ads, device(), random, log}, assets.content);
+      stage, platform::Services{audio, storage, *ads, device(), random, log}, assets.content);
   game->setObserver(&observer);
   game->registerClipClasses();
+  return true;
+}
+
+// The demo service keeps time in the game's ticks; with a window its house ad shows over the game.
+bool Session::Impl::openAds(std::string& error) {
+  if (options.ads != AdsMode::None) {
+    if (display) {
+      try {
+        houseAd = std::make_unique<sdl::HouseAdWindow>(*display, assets.manifest, fontPath);
+      } catch (const sdl::SdlError& e) {
+        error = e.what();
+        return false;
+      }
+    }
+    demoAds = std::make_unique<platform::DemoAds>(
+        platform::DemoAds::Settings{options.ads == AdsMode::DemoFail, houseAd.get()},
+        [this] { return stage.tickCount(); });
+  }
+  platform::Ads& service = demoAds ? static_cast<platform::Ads&>(*demoAds) : noAds;
+  ads = std::make_unique<platform::ObservedAds>(service, [this](const platform::AdOp& op) { trace.ad(op); });
   return true;
 }
 
@@ -133,20 +165,23 @@ bool Session::Impl::screenshot(const std::string& path, std::string& error) {
 bool Session::Impl::execute(const Command& c, const std::string& scriptName, std::string& error) {
   auto where = [&] { return scriptName + ":" + std::to_string(c.line) + ": "; };
   auto centre = [&](stage::Point& p) {
-    const stage::Clip* clip = stage.find(c.argument);
-    if (!clip) {
-      error = where() + "no element \"" + c.argument + "\" on this screen";
+    const stage::Aim aim = stage::aimAt(stage, c.argument);
+    if (!aim.fault.empty()) {
+      error = where() + aim.fault;
       return false;
     }
-    const stage::Rect b = stage.worldBounds(*clip);
-    p = {b.x + b.w / 2, b.y + b.h / 2};
+    if (!aim.note.empty()) std::cerr << "quibblo: " << where() << aim.note << '\n';
+    p = aim.point;
     return true;
   };
   stage::Point p;
   switch (c.kind) {
     case Command::Kind::Ticks:
-      for (long i = 0; i < c.count && !exitRequested(); ++i)
-        if (device().frameRate() > 0) stage.tick();
+      for (long i = 0; i < c.count && !exitRequested(); ++i) {
+        if (device().frameRate() == 0) continue;
+        pollAds();
+        stage.tick();
+      }
       return true;
     case Command::Kind::Press:
       if (!centre(p)) return false;
@@ -167,6 +202,7 @@ bool Session::Impl::execute(const Command& c, const std::string& scriptName, std
       return true;
     case Command::Kind::FocusLost: stage.focusLost(); return true;
     case Command::Kind::FocusRegained: stage.focusRegained(); return true;
+    case Command::Kind::AdFail: ads->reportFailure(); return true;
     case Command::Kind::Key:
       stage.key(c.argument == "back" ? stage::KeyCode::Back
                 : c.argument == "menu" ? stage::KeyCode::Menu
@@ -192,7 +228,7 @@ Session::~Session() = default;
 int Session::run(const std::vector<Command>& script, const std::string& scriptName) {
   Impl& s = *impl_;
   std::string error;
-  if (!s.openBackends(error)) {
+  if (!s.storage.claim(error) || !s.openBackends(error)) {
     std::cerr << "quibblo: " << error << '\n';
     return 2;
   }
@@ -207,15 +243,18 @@ int Session::run(const std::vector<Command>& script, const std::string& scriptNa
   }
 }
 
+// A trace that could not be written is a failed run, whatever the script did.
 int Session::Impl::finish(int code) {
   trace.exit(code);
-  return code;
+  if (trace.writeError().empty()) return code;
+  std::cerr << "quibblo: cannot write the trace " << options.trace << ": " << trace.writeError() << '\n';
+  return 2;
 }
 
 int Session::Impl::runHeadless(const std::vector<Command>& script, const std::string& scriptName) {
   std::string error;
   for (std::size_t next = 0; next < script.size() && !exitRequested(); ++next) {
-    if (script[next].kind == Command::Kind::Quit) return finish(0);
+    if (script[next].kind == Command::Kind::Quit || !trace.writeError().empty()) return finish(0);
     if (!execute(script[next], scriptName, error)) {
       std::cerr << "quibblo: " << error << '\n';
       return finish(2);
@@ -231,9 +270,10 @@ int Session::Impl::runWindowed(const std::vector<Command>& script, const std::st
   std::uint64_t waitUntilTick = 0;
   bool firstFrame = true;
   while (display->iterate(stage)) {
+    pollAds();
     while (next < script.size() && stage.tickCount() >= waitUntilTick && !exitRequested()) {
       const Command& c = script[next++];
-      if (c.kind == Command::Kind::Quit) return finish(0);
+      if (c.kind == Command::Kind::Quit || !trace.writeError().empty()) return finish(0);
       if (c.kind == Command::Kind::Ticks) {
         waitUntilTick = stage.tickCount() + std::uint64_t(c.count);
         continue;

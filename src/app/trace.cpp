@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
+
 namespace app {
 
 using json = nlohmann::ordered_json;
@@ -58,6 +61,7 @@ void Trace::write(J& event) {
   event["tick"] = clock_();
   *out_ << event.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
   out_->flush();
+  if (!*out_ && writeError_.empty()) writeError_ = errno ? std::strerror(errno) : "write failed";
 }
 
 void Trace::screen(std::string_view label, game::Int mapx) {
@@ -73,6 +77,27 @@ void Trace::sound(const platform::SoundOp& op) {
   if (op.kind != platform::SoundOp::Kind::Create) e["handle"] = op.handle.value;
   if (op.kind == platform::SoundOp::Kind::Play) e["plays"] = op.plays;
   if (op.kind == platform::SoundOp::Kind::Volume) e["volume"] = op.volume;
+  write(e);
+}
+
+void Trace::ad(const platform::AdOp& op) {
+  if (!out_) return;
+  json e{{"ev", "ad"}, {"op", platform::adOpName(op.kind)}};
+  switch (op.kind) {
+    case platform::AdOp::Kind::Supported: e["answer"] = op.flag; break;
+    case platform::AdOp::Kind::Init: e["unit"] = op.unit; break;
+    case platform::AdOp::Kind::Banner:
+      e["size"] = platform::bannerSizeName(op.size);
+      e["halign"] = platform::alignName(op.halign);
+      e["valign"] = platform::alignName(op.valign);
+      break;
+    case platform::AdOp::Kind::BannerVisible: e["visible"] = op.flag; break;
+    case platform::AdOp::Kind::Interstitial:
+      e["unit"] = op.unit;
+      e["autoShow"] = op.flag;
+      break;
+    case platform::AdOp::Kind::Failure: break;
+  }
   write(e);
 }
 

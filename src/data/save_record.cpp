@@ -1,6 +1,7 @@
 // The save record "quibblosave": its 588 keys in the order they are written, the load with its
 // checks, savex, and new accounts.
 
+#include <algorithm>
 #include <string>
 
 #include "shell/game_state.h"
@@ -51,7 +52,7 @@ std::vector<SaveSlot> buildSaveSlots(GameState& g) {
   integer("mutemusic", g.mutemusic, kFlagMin, kFlagMax);
   integer("mutesfx", g.mutesfx, kFlagMin, kFlagMax);
   integer("mutevoices", g.mutevoices, kFlagMin, kFlagMax);
-  addFamily(s, "totalpulls", g.totalpulls, 0);
+  addFamily(s, "totalpulls", g.totalpulls, 0, kPullTotalCap);
   integer("arenapick", g.arenapick);
   integer("arenacoins", g.arenacoins);
   addFamily(s, "arena", g.arena);
@@ -102,30 +103,35 @@ void GameState::setNewAccountDefaults() {
   c.fill(0);
 }
 
-// A stored record is read key by key. A key that is missing, of the wrong type or out of range
-// keeps its new-account value, so one damaged key never costs the rest of the progress.
+// A stored record is read key by key. A key that is missing or of the wrong type keeps its
+// new-account value, so one damaged key never costs the rest of the progress. A number out of its
+// range is brought to the nearest end of it: a count of 100001 is still the character's progress.
 void GameState::loadStoredAccount() {
-  std::string rejected;
+  std::string rejected, clamped;
+  const auto note = [](std::string& list, const std::string& key) {
+    if (!list.empty()) list += ", ";
+    list += key;
+  };
   for (const SaveSlot& slot : saveSlots_) {
     if (slot.raw) continue;  // saveslot1 was copied as it is
     const platform::Value v = save1->get(slot.key);
-    bool ok = false;
     if (slot.integer) {
-      if (const Int* n = std::get_if<std::int64_t>(&v); n && *n >= slot.min && *n <= slot.max) {
-        *slot.integer = *n;
-        ok = true;
+      if (const Int* n = std::get_if<std::int64_t>(&v)) {
+        *slot.integer = std::clamp(*n, slot.min, slot.max);
+        if (*slot.integer != *n) note(clamped, slot.key);
+        continue;
       }
     } else if (const std::string* t = std::get_if<std::string>(&v)) {
       *slot.text = *t;
-      ok = true;
+      continue;
     }
-    if (ok) continue;
-    if (!rejected.empty()) rejected += ", ";
-    rejected += slot.key;
+    note(rejected, slot.key);
   }
+  const std::string record = "save record \"" + std::string(kRecordName) + "\": ";
   if (!rejected.empty())
-    sv_.log.warn("save record \"" + std::string(kRecordName) +
-                 "\": missing or invalid keys kept their new-account values: " + rejected);
+    sv_.log.warn(record + "missing or invalid keys kept their new-account values: " + rejected);
+  if (!clamped.empty())
+    sv_.log.warn(record + "numbers out of range were brought into range: " + clamped);
 }
 
 void GameState::enterLoadData() {
@@ -146,8 +152,11 @@ void GameState::enterLoadData() {
   rebuildCatalogue();
 }
 
+// The record is rebuilt from the game's fields, so keys that are not the game's own never
+// survive a save.
 void GameState::savex() {
   if (!save1) return;
+  save1->clear();
   for (const SaveSlot& slot : saveSlots_) {
     if (slot.raw) save1->set(slot.key, *slot.raw);
     else if (slot.integer) save1->set(slot.key, *slot.integer);

@@ -15,6 +15,8 @@ class Record {
   virtual ~Record() = default;
   virtual Value get(std::string_view key) const = 0;  // no value when the record lacks the key
   virtual void set(std::string_view key, Value value) = 0;
+  // Drops every key, so the next flush stores only the keys set after it.
+  virtual void clear() = 0;
   // Writes the whole record in one atomic step. False when it could not be written; the backend
   // warns on the log and the next flush tries again.
   virtual bool flush() = 0;

@@ -1,5 +1,6 @@
 // Start-up: the boot routine and the opening that leads to the load screen.
 
+#include "ads/ad_schedule.h"
 #include "shell/game_state.h"
 
 namespace game {
@@ -12,7 +13,7 @@ void GameState::enterBoot() {
   app = 1;
   godo = 1;
   setUpAds();
-  showad = 40;
+  showad = kRevealsBeforeFirstInterstitial;
   adloadtimer = 0;
   playdub = 1;
   unitpage = 1;

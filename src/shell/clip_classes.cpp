@@ -20,4 +20,18 @@ FadeClip::FadeClip(stage::Clip& clip) : clip_(clip) {
   clip_.addFrameScript(30, stage::handler<&FadeClip::frame30>(this));
 }
 
+ClosablePanel::ClosablePanel(stage::Clip& clip, GameState& game) : clip_(clip), game_(game) {
+  clip_.addFrameScript(2, stage::handler<&ClosablePanel::opened>(this));
+}
+
+void ClosablePanel::opened() {
+  if (stage::Clip* close = clip_.child("closebt"))
+    close->on(stage::EventType::Release, stage::handler<&ClosablePanel::closebtx>(this));
+}
+
+void ClosablePanel::closebtx() {
+  game_.playClick();
+  clip_.gotoAndStop(1);
+}
+
 }  // namespace game

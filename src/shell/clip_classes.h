@@ -1,5 +1,6 @@
 #pragma once
-// Behaviour of the animated clips of the shell: the closing transition of the opening and the fade.
+// Behaviour of the clips of the shell: the closing transition of the opening, the fade, and the
+// panels that only open and close.
 
 #include "shell/game_state.h"
 #include "stage/clip.h"
@@ -28,6 +29,19 @@ class FadeClip final : public stage::ClipBehaviour {
 
  private:
   stage::Clip& clip_;
+};
+
+// Closed at frame 1; open at frame 2, where it arms its close button, which closes it with a click.
+// The artwork fills it; the game sets nothing in it.
+class ClosablePanel final : public stage::ClipBehaviour {
+ public:
+  ClosablePanel(stage::Clip& clip, GameState& game);
+  void opened();
+  void closebtx();
+
+ private:
+  stage::Clip& clip_;
+  GameState& game_;
 };
 
 }  // namespace game

@@ -3,6 +3,9 @@
 #include <array>
 #include <memory>
 
+#include "collection/cheat.h"
+#include "collection/collection_clips.h"
+#include "options/options_clips.h"
 #include "shell/clip_classes.h"
 #include "summon/summon_clips.h"
 
@@ -23,13 +26,17 @@ std::unique_ptr<stage::ClipBehaviour> make(stage::Clip& clip, GameState& game) {
 }
 
 // The artwork names the class of each clip with behaviour of its own.
-constexpr std::array<std::pair<const char*, Make>, 6> kClipClasses{{
+constexpr std::array<std::pair<const char*, Make>, 10> kClipClasses{{
     {"backtransition_2", &make<ClosingTransition>},
     {"fadeouut_148", &make<FadeClip>},
     {"egg_clip", &make<EggClip>},
     {"reveal_clip", &make<RevealClip>},
     {"stats_panel", &make<StatsPanel>},
-    {"rates_panel", &make<RatesPanel>},
+    {"rates_panel", &make<ClosablePanel>},
+    {"shoowunit_159", &make<DetailPanel>},
+    {"chhehat_169", &make<CheatDialog>},
+    {"creditsgo_167", &make<ClosablePanel>},
+    {"resetdata_164", &make<QuestionDialog>},
 }};
 
 struct ScreenEntry {
@@ -53,8 +60,10 @@ GameState::GameState(stage::Stage& stage, platform::Services services, GameConte
 }
 
 void GameState::registerClipClasses() {
-  for (const auto& [name, factory] : kClipClasses)
-    stage_.registerClass(name, [this, factory](stage::Clip& clip) { return factory(clip, *this); });
+  for (const auto& entry : kClipClasses) {
+    const auto factory = entry.second;
+    stage_.registerClass(entry.first, [this, factory](stage::Clip& clip) { return factory(clip, *this); });
+  }
   stage_.setScreenEntry([this](std::string_view label) { enterScreen(label); });
 }
 

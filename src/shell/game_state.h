@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ads/ad_schedule.h"
 #include "data/character_content.h"
 #include "platform/platform.h"
 #include "shell/one_based.h"
@@ -24,6 +25,8 @@ using platform::Handle;
 inline constexpr int kSlots = 400;
 inline constexpr int kRarities = 6;
 inline constexpr Int kCountCap = 100000;
+// Each pull total stops here, so the six together still fit the statistics panel's sum.
+inline constexpr Int kPullTotalCap = INT64_MAX / kRarities;
 
 // What the game is given at start besides the artwork.
 struct GameContent {
@@ -127,12 +130,50 @@ class GameState {
   void setPoolSizes();
   void setVoiceCounts();
 
+  // Options and soundboard.
+  void showSwitch(std::string_view textField, std::string_view indicator, Int setting);
+  void bgmbtx();
+  void sfxbtx();
+  void voicesbtx();
+  void creditsbtx();
+  void resetbtz();
+  void exitbtz();
+  void yesbtz();
+  void yesbtzz();
+  void soundboardbtx();
+  void updatevoice();
+  void voicego();
+  void rightbtx();
+  void leftbtx();
+  void spambtx();
+  void showSpam();
+  void exitbtx();
+  template <Int Button>
+  void voicebtx() {
+    playvoice = Button;
+    voicego();
+  }
+
   // Advertising.
   void setUpAds();
   void hideBanner();
   void onFailedReceiveAd();
   void loopccca();
   void countDownToInterstitial();
+
+  // Collection.
+  void updatelook();
+  template <int Page>
+  void starbtx();
+  template <int Slot>
+  void ux();
+  void opengo();
+  void setPageShown(bool shown);
+
+  // Cheat.
+  void armCheat();
+  void secretbt1x();
+  void secretbt2x();
 
   // Placed elements of the current screen, by instance path; null when not on this screen.
   stage::Clip* clip(std::string_view path) const { return stage_.find(path); }
@@ -187,7 +228,7 @@ class GameState {
   Int unlocksound = 1, voiceperson = 1, playvoice = 1, spamon = 1;
 
   // Advertising.
-  Int app = 1, showad = 40, adloadtimer = 0;
+  Int app = 1, showad = kRevealsBeforeFirstInterstitial, adloadtimer = 0;
 
  private:
   void setNewAccountDefaults();
@@ -196,6 +237,7 @@ class GameState {
   void showSummonControls(bool ready);
   bool drawRunning() const { return gachapart == 2 || gachapart == 3 || gachapart == 5; }
   platform::SoundId soundOf(std::string_view id) const;
+  void secretTap(Int button);
 
   stage::Stage& stage_;
   platform::Services sv_;

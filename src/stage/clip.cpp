@@ -1,6 +1,7 @@
 #include "stage/clip.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "stage/stage.h"
 
@@ -26,21 +27,30 @@ void unbind(std::vector<Handler>& list, Handler h) {
 }  // namespace
 
 Clip::Clip(Stage& stage, const Symbol* symbol, const Element* element, int depth)
-    : stage_(stage), symbol_(symbol), element_(element), id_(stage.nextId()), depth_(depth),
+    : stage_(stage),
+      symbol_(symbol),
+      element_(element),
+      id_(stage.nextId()),
+      depth_(depth),
       subtreeVersion_(stage.displayVersion()) {
   if (element_ && !symbol_) text_ = element_->primitive.text;
   if (symbol_) byElement_.assign(symbol_->elements.size(), nullptr);
+  if (symbol_ && !symbol_->takesInput) mouseEnabled_ = mouseChildren_ = false;
 }
 
 Clip::~Clip() = default;
 
-const std::string& Clip::name() const { return element_ ? element_->name : kNoName; }
+const std::string& Clip::name() const {
+  return element_ ? element_->name : kNoName;
+}
 
 const Primitive* Clip::primitive() const {
   return (element_ && !symbol_) ? &element_->primitive : nullptr;
 }
 
-int Clip::totalFrames() const { return symbol_ ? symbol_->frames : 1; }
+int Clip::totalFrames() const {
+  return symbol_ ? symbol_->frames : 1;
+}
 
 Clip* Clip::child(std::string_view name) const {
   for (Clip* c : children_)
@@ -58,33 +68,51 @@ Clip* Clip::find(std::string_view path) const {
   return const_cast<Clip*>(at);
 }
 
-void Clip::gotoAndStop(int frame) { jump(frame, false); }
-void Clip::gotoAndPlay(int frame) { jump(frame, true); }
+void Clip::gotoAndStop(int frame) {
+  jump(frame, false);
+}
+void Clip::gotoAndPlay(int frame) {
+  jump(frame, true);
+}
 
 void Clip::gotoAndStop(std::string_view label) {
   const int frame = symbol_ ? symbol_->frameOfLabel(label) : 0;
-  if (frame > 0) jump(frame, false);
-  else stop();
+  if (frame > 0)
+    jump(frame, false);
+  else
+    stop();
 }
 
 void Clip::gotoAndPlay(std::string_view label) {
   const int frame = symbol_ ? symbol_->frameOfLabel(label) : 0;
-  if (frame > 0) jump(frame, true);
-  else play();
+  if (frame > 0)
+    jump(frame, true);
+  else
+    play();
+}
+
+void Clip::play() {
+  stage_.run([this] { playing_ = true; });
+}
+
+void Clip::stop() {
+  stage_.run([this] { playing_ = false; });
 }
 
 // The play state always changes; only a real change of frame touches children and runs scripts.
 void Clip::jump(int frame, bool play) {
-  playing_ = play;
-  frame = std::clamp(frame, 1, totalFrames());
-  if (frame == frame_) return;
-  movedAtTick_ = stage_.tickCount();
-  arriveAt(frame);
+  stage_.run([&] {
+    playing_ = play;
+    frame = std::clamp(frame, 1, totalFrames());
+    if (frame == frame_) return;
+    movedAtTick_ = stage_.tickCount();
+    arriveAt(frame);
+  });
 }
 
 void Clip::advance() {
   if (totalFrames() == 1) return;
-  arriveAt(frame_ % totalFrames() + 1);
+  stage_.run([this] { arriveAt(frame_ % totalFrames() + 1); });
 }
 
 void Clip::arriveAt(int frame) {
@@ -131,50 +159,83 @@ void Clip::runFrameScripts() {
   e.current = this;
   for (const Handler& h : due) {
     if (!alive_ || frame_ != frame) break;  // a script moved or discarded the clip
-    stage_.invoke(h, e);
+    const bool bound =
+        std::any_of(frameScripts_.begin(), frameScripts_.end(),
+                    [&](const FrameScript& s) { return s.frame == frame && s.handler == h; });
+    if (bound) stage_.invoke(h, e);
   }
 }
 
 void Clip::addFrameScript(int frame, Handler handler) {
-  for (const FrameScript& s : frameScripts_)
-    if (s.frame == frame && s.handler == handler) return;
-  frameScripts_.push_back({frame, handler});
+  stage_.run([&] {
+    for (const FrameScript& s : frameScripts_)
+      if (s.frame == frame && s.handler == handler) return;
+    frameScripts_.push_back({frame, handler});
+  });
 }
 
 void Clip::setPosition(double x, double y) {
   if (transform_.x == x && transform_.y == y) return;
-  transform_.x = x;
-  transform_.y = y;
-  stage_.touch(*this);
+  stage_.run([&] {
+    transform_.x = x;
+    transform_.y = y;
+    stage_.touch(*this);
+  });
 }
 
 void Clip::setVisible(bool v) {
   if (visible_ == v) return;
-  visible_ = v;
-  stage_.touch(*this);
+  stage_.run([&] {
+    visible_ = v;
+    stage_.touch(*this);
+  });
 }
 
 void Clip::setText(std::string text) {
   if (text_ == text) return;
-  text_ = std::move(text);
-  stage_.touch(*this);
+  stage_.run([&] {
+    text_ = std::move(text);
+    stage_.touch(*this);
+  });
+}
+
+void Clip::setMouseEnabled(bool v) {
+  stage_.run([&] { mouseEnabled_ = v; });
+}
+
+void Clip::setMouseChildren(bool v) {
+  stage_.run([&] { mouseChildren_ = v; });
 }
 
 std::vector<Handler>* Clip::handlersFor(EventType type) {
   switch (type) {
-    case EventType::Press: return &press_;
-    case EventType::Release: return &release_;
-    case EventType::Click: return &click_;
-    default: return nullptr;
+    case EventType::Press:
+      return &press_;
+    case EventType::Release:
+      return &release_;
+    case EventType::Click:
+      return &click_;
+    default:
+      return nullptr;
   }
 }
 
+const std::vector<Handler>& Clip::handlers(EventType type) const {
+  static const std::vector<Handler> none;
+  const auto* list = const_cast<Clip*>(this)->handlersFor(type);
+  return list ? *list : none;
+}
+
 void Clip::on(EventType type, Handler h) {
-  if (auto* list = handlersFor(type)) bindOnce(*list, h);
+  auto* list = handlersFor(type);
+  if (!list)
+    throw std::logic_error("clip \"" + name() + "\": " + eventName(type) +
+                           " is the display's event, not a clip's: bind it on the stage");
+  stage_.run([&] { bindOnce(*list, h); });
 }
 
 void Clip::off(EventType type, Handler h) {
-  if (auto* list = handlersFor(type)) unbind(*list, h);
+  if (auto* list = handlersFor(type)) stage_.run([&] { unbind(*list, h); });
 }
 
 void Clip::insertChild(std::unique_ptr<Clip> child) {
@@ -191,14 +252,29 @@ void Clip::discardChild(Clip* child) {
     if (slot == child) slot = nullptr;
   auto owned = std::find_if(owned_.begin(), owned_.end(),
                             [child](const std::unique_ptr<Clip>& p) { return p.get() == child; });
-  child->markDead();
+  std::vector<const void*> owners;
+  child->markDead(owners);
+  stage_.forget(owners);
   stage_.bury(std::move(*owned));
   owned_.erase(owned);
 }
 
-void Clip::markDead() {
+// Collects the objects whose bindings die with the discarded clips: the clips and their behaviours.
+void Clip::markDead(std::vector<const void*>& owners) {
   alive_ = false;
-  for (Clip* c : children_) c->markDead();
+  owners.push_back(this);
+  if (behaviour_) owners.push_back(behaviour_.get());
+  for (Clip* c : children_) c->markDead(owners);
+}
+
+void Clip::forget(const std::vector<const void*>& owners) {
+  const auto owned = [&](const Handler& h) {
+    return std::find(owners.begin(), owners.end(), h.self) != owners.end();
+  };
+  for (auto* list : {&press_, &release_, &click_})
+    list->erase(std::remove_if(list->begin(), list->end(), owned), list->end());
+  std::erase_if(frameScripts_, [&](const FrameScript& s) { return owned(s.handler); });
+  for (Clip* c : children_) c->forget(owners);
 }
 
 }  // namespace stage

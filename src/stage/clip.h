@@ -50,8 +50,8 @@ class Clip {
   void gotoAndStop(std::string_view label);
   void gotoAndPlay(int frame);
   void gotoAndPlay(std::string_view label);
-  void play() { playing_ = true; }
-  void stop() { playing_ = false; }
+  void play();
+  void stop();
   void addFrameScript(int frame, Handler handler);  // runs on each arrival at `frame`
 
   // Display.
@@ -67,10 +67,13 @@ class Clip {
   // Input.
   bool mouseEnabled() const { return mouseEnabled_; }
   bool mouseChildren() const { return mouseChildren_; }
-  void setMouseEnabled(bool v) { mouseEnabled_ = v; }
-  void setMouseChildren(bool v) { mouseChildren_ = v; }
-  void on(EventType type, Handler h);   // press, release or click; binding twice changes nothing
+  void setMouseEnabled(bool v);
+  void setMouseChildren(bool v);
+  // Press, release or click; binding twice changes nothing. Any other event is the display's, and
+  // binding it on a clip throws std::logic_error.
+  void on(EventType type, Handler h);
   void off(EventType type, Handler h);
+  const std::vector<Handler>& handlers(EventType type) const;  // empty for events no element takes
 
   ClipBehaviour* behaviour() const { return behaviour_.get(); }
 
@@ -86,12 +89,13 @@ class Clip {
 
   void jump(int frame, bool play);
   std::vector<Handler>* handlersFor(EventType type);  // null for events no element takes
-  void arriveAt(int frame);           // frame change: keep, discard, create children; run scripts
+  void arriveAt(int frame);  // frame change: keep, discard, create children; run scripts
   void syncChildren(int newFrame, std::vector<Clip*>& created);
   void runFrameScripts();
   void insertChild(std::unique_ptr<Clip> child);
   void discardChild(Clip* child);
-  void markDead();
+  void markDead(std::vector<const void*>& owners);
+  void forget(const std::vector<const void*>& owners);  // in this clip and everything under it
 
   Stage& stage_;
   const Symbol* symbol_;
@@ -99,9 +103,9 @@ class Clip {
   std::uint64_t id_;
   int depth_;  // position in the parent's display order; raised clips get a depth above all others
   Clip* parent_ = nullptr;
-  std::vector<Clip*> children_;          // owned through owned_
+  std::vector<Clip*> children_;  // owned through owned_
   std::vector<std::unique_ptr<Clip>> owned_;
-  std::vector<Clip*> byElement_;         // live child per element index of the symbol
+  std::vector<Clip*> byElement_;  // live child per element index of the symbol
   int frame_ = 1;
   bool playing_ = true;
   bool visible_ = true;

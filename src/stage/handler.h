@@ -1,9 +1,9 @@
 #pragma once
 // Event handlers with a stable identity, so that binding the same handler twice changes nothing.
 //
-// A Handler is a plain function pointer plus the object it acts on. `stage::handler<&T::method>(obj)`
-// makes one from a member function; every call with the same method and object gives an equal
-// Handler, unlike a fresh lambda.
+// A Handler is a plain function pointer plus the object it acts on.
+// `stage::handler<&T::method>(obj)` makes one from a member function; every call with the same
+// method and object gives an equal Handler, unlike a fresh lambda.
 
 #include <type_traits>
 
@@ -15,13 +15,15 @@ class Clip;
 
 enum class EventType { Press, Release, Click, Tick, FocusLost, FocusRegained, KeyDown, KeyUp };
 
+const char* eventName(EventType type);
+
 enum class KeyCode { Other, Back, Menu };
 
 struct Event {
   EventType type = EventType::Tick;
-  Point stagePoint;          // press, release, click: where the finger is, in stage coordinates
-  Clip* target = nullptr;    // press, release, click: the element hit
-  Clip* current = nullptr;   // the element whose handler runs (bubbling)
+  Point stagePoint;         // press, release, click: where the finger is, in stage coordinates
+  Clip* target = nullptr;   // press, release, click: the element hit
+  Clip* current = nullptr;  // the element whose handler runs (bubbling)
   KeyCode key = KeyCode::Other;
   bool defaultPrevented = false;  // keys: a handler cancelled the default action
 };

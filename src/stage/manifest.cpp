@@ -1,6 +1,7 @@
 #include "stage/manifest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -39,6 +40,16 @@ double num(const json& j, const char* key, double fallback, const std::string& w
   if (!j.contains(key)) return fallback;
   if (!j[key].is_number()) fail(where, std::string("\"") + key + "\" must be a number");
   return j[key].get<double>();
+}
+
+// Frame numbers and counts are whole numbers a timeline can hold, so a slip in the artwork cannot
+// make a clip allocate for billions of frames or overflow an int.
+constexpr double kMostFrames = 100000;
+int frameNumber(const json& j, const char* key, int fallback, const std::string& where) {
+  const double v = num(j, key, fallback, where);
+  if (!(v >= -kMostFrames && v <= kMostFrames) || v != std::floor(v))
+    fail(where, std::string("\"") + key + "\" must be a whole number of frames, at most 100000");
+  return static_cast<int>(v);
 }
 
 Rect parseBox(const json& j, const std::string& where) {
@@ -93,7 +104,7 @@ std::vector<Key> parseKeys(const json& j, const std::string& where) {
   if (!j.is_array()) fail(where, "\"keys\" must be an array");
   for (const json& k : j) {
     Key key;
-    key.frame = static_cast<int>(num(k, "frame", 1, where));
+    key.frame = frameNumber(k, "frame", 1, where);
     Transform t = last;
     t.x = num(k, "x", t.x, where);
     t.y = num(k, "y", t.y, where);
@@ -139,7 +150,7 @@ Manifest Manifest::parse(std::string_view text, std::string folder) {
   json root;
   try {
     root = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // bad syntax, and numbers too large for a double
     throw ManifestError(std::string("manifest is not valid JSON: ") + e.what());
   }
   Manifest m;
@@ -158,7 +169,7 @@ Manifest Manifest::parse(std::string_view text, std::string folder) {
     auto sym = std::make_unique<Symbol>();
     sym->name = name;
     const std::string where = "symbol \"" + name + "\"";
-    sym->frames = static_cast<int>(num(j, "frames", 1, where));
+    sym->frames = frameNumber(j, "frames", 1, where);
     if (sym->frames < 1) fail(where, "needs at least one frame");
     sym->stopFrames.assign(sym->frames + 1, false);
     if (j.contains("labels")) {
@@ -180,6 +191,8 @@ Manifest Manifest::parse(std::string_view text, std::string folder) {
       if (!j["onDemand"].is_boolean()) fail(where, "\"onDemand\" must be true or false");
       sym->onDemand = j["onDemand"].get<bool>();
     }
+    if (j.contains("input") && !j["input"].is_boolean()) fail(where, "\"input\" must be true or false");
+    sym->takesInput = j.value("input", true);
     m.symbols_[name] = std::move(sym);
   }
   for (auto& [name, j] : root["symbols"].items()) {
@@ -205,8 +218,8 @@ Manifest Manifest::parse(std::string_view text, std::string folder) {
       } else {
         el.primitive = parseText(e["text"], where);
       }
-      el.from = static_cast<int>(num(e, "from", 1, where));
-      el.to = static_cast<int>(num(e, "to", sym.frames, where));
+      el.from = frameNumber(e, "from", 1, where);
+      el.to = frameNumber(e, "to", sym.frames, where);
       if (el.from < 1 || el.to > sym.frames || el.from > el.to)
         fail(where, "frame span " + std::to_string(el.from) + "-" + std::to_string(el.to) +
                         " is outside frames 1-" + std::to_string(sym.frames));

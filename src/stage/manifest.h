@@ -67,6 +67,7 @@ struct Symbol {
   std::vector<bool> stopFrames;  // index by frame; true: the clip stops on arriving there
   std::string className;        // behaviour attached by the game when an instance is created
   bool onDemand = false;  // its pictures are rasterised when first shown, not ahead (many, seldom shown)
+  bool takesInput = true;       // false: its instances let presses through to what lies beneath
   std::vector<Element> elements;  // display order, bottom first
 
   int frameOfLabel(std::string_view label) const;  // 0 when the label does not exist

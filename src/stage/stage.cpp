@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace stage {
 
@@ -47,12 +48,13 @@ Clip* hitIn(const Clip& clip, const Matrix& parentWorld, Point p) {
   return nullptr;
 }
 
-void growBounds(const Clip& clip, const Matrix& parentWorld, bool& any, Rect& out) {
-  if (!clip.visible()) return;
+void growBounds(const Clip& clip, const Matrix& parentWorld, bool& any, Rect& out, bool evenHidden = false) {
+  if (!clip.visible() && !evenHidden) return;
   const Matrix world = parentWorld * Matrix::of(clip.transform());
   if (clip.isPrimitive()) {
     const Rect& b = clip.primitive()->box;
-    const Point corners[] = {{b.x, b.y}, {b.x + b.w, b.y}, {b.x, b.y + b.h}, {b.x + b.w, b.y + b.h}};
+    const Point corners[] = {
+        {b.x, b.y}, {b.x + b.w, b.y}, {b.x, b.y + b.h}, {b.x + b.w, b.y + b.h}};
     for (Point c : corners) {
       const Point q = world.apply(c);
       if (!any) {
@@ -75,18 +77,53 @@ void bindOnce(std::vector<Handler>& list, Handler h) {
   if (std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
 }
 
+bool contains(const std::vector<Handler>& list, const Handler& h) {
+  return std::find(list.begin(), list.end(), h) != list.end();
+}
+
 }  // namespace
 
-Stage::Busy::Busy(Stage& s) : stage(s) { ++stage.busy_; }
+const char* eventName(EventType type) {
+  switch (type) {
+    case EventType::Press:
+      return "Press";
+    case EventType::Release:
+      return "Release";
+    case EventType::Click:
+      return "Click";
+    case EventType::Tick:
+      return "Tick";
+    case EventType::FocusLost:
+      return "FocusLost";
+    case EventType::FocusRegained:
+      return "FocusRegained";
+    case EventType::KeyDown:
+      return "KeyDown";
+    case EventType::KeyUp:
+      return "KeyUp";
+  }
+  return "?";
+}
+
+Stage::Busy::Busy(Stage& s) : stage(s) {
+  ++stage.busy_;
+}
 
 Stage::Busy::~Busy() {
   if (--stage.busy_ == 0) stage.graveyard_.clear();
 }
 
-Stage::Routine::Routine(Stage& s) : stage(s), busy(s) { ++stage.routineDepth_; }
+Stage::Routine::Routine(Stage& s) : stage(s), busy(s) {
+  ++stage.routineDepth_;
+}
 
+void Stage::Routine::returned() {
+  if (stage.routineDepth_ == 1) stage.carryOutScreenRequest();
+}
+
+// A routine left by an exception drops its screen request rather than carry it out later.
 Stage::Routine::~Routine() {
-  if (--stage.routineDepth_ == 0) stage.carryOutScreenRequest();
+  if (--stage.routineDepth_ == 0) stage.pendingScreen_.clear();
 }
 
 Stage::Stage(const Manifest& manifest) : manifest_(manifest) {}
@@ -97,13 +134,16 @@ void Stage::registerClass(std::string className, BehaviourFactory factory) {
 }
 
 void Stage::start() {
-  Routine guard(*this);
-  std::vector<Clip*> created;
-  root_ = create(&manifest_.main(), nullptr, 0, created);
-  finishCreation(created);
+  run([this] {
+    std::vector<Clip*> created;
+    root_ = create(&manifest_.main(), nullptr, 0, created);
+    finishCreation(created);
+  });
 }
 
-Clip* Stage::find(std::string_view path) const { return root_ ? root_->find(path) : nullptr; }
+Clip* Stage::find(std::string_view path) const {
+  return root_ ? root_->find(path) : nullptr;
+}
 
 std::unique_ptr<Clip> Stage::create(const Symbol* symbol, const Element* element, int depth,
                                     std::vector<Clip*>& created) {
@@ -127,54 +167,89 @@ void Stage::finishCreation(const std::vector<Clip*>& created) {
   }
 }
 
-void Stage::bury(std::unique_ptr<Clip> clip) { graveyard_.push_back(std::move(clip)); }
+void Stage::bury(std::unique_ptr<Clip> clip) {
+  graveyard_.push_back(std::move(clip));
+}
 
 void Stage::invoke(const Handler& h, Event& e) {
-  Routine guard(*this);
-  h(e);
+  run([&] { h(e); });
 }
 
 std::vector<Handler>& Stage::listeners(EventType type) {
   switch (type) {
-    case EventType::Tick: return tickListeners_;
-    case EventType::FocusLost: return focusLostListeners_;
-    case EventType::FocusRegained: return focusRegainedListeners_;
-    case EventType::KeyDown: return keyDownListeners_;
-    case EventType::KeyUp: return keyUpListeners_;
-    case EventType::Release: return releaseListeners_;
+    case EventType::Tick:
+      return tickListeners_;
+    case EventType::FocusLost:
+      return focusLostListeners_;
+    case EventType::FocusRegained:
+      return focusRegainedListeners_;
+    case EventType::KeyDown:
+      return keyDownListeners_;
+    case EventType::KeyUp:
+      return keyUpListeners_;
+    case EventType::Release:
+      return releaseListeners_;
     case EventType::Press:
-    case EventType::Click: break;
+      return pressListeners_;
+    case EventType::Click:
+      break;
   }
-  return pressListeners_;
+  throw std::logic_error("a Click is always an element's: the display takes no Click listener");
 }
 
-void Stage::on(EventType type, Handler h) { bindOnce(listeners(type), h); }
+void Stage::on(EventType type, Handler h) {
+  run([&] { bindOnce(listeners(type), h); });
+}
 
 void Stage::off(EventType type, Handler h) {
-  auto& list = listeners(type);
-  list.erase(std::remove(list.begin(), list.end(), h), list.end());
+  run([&] {
+    auto& list = listeners(type);
+    list.erase(std::remove(list.begin(), list.end(), h), list.end());
+  });
 }
 
-void Stage::requestScreen(std::string_view label) { pendingScreen_ = label; }
+void Stage::forget(const std::vector<const void*>& owners) {
+  const auto owned = [&](const Handler& h) {
+    return std::find(owners.begin(), owners.end(), h.self) != owners.end();
+  };
+  for (auto* list : {&tickListeners_, &pressListeners_, &releaseListeners_, &focusLostListeners_,
+                     &focusRegainedListeners_, &keyDownListeners_, &keyUpListeners_})
+    list->erase(std::remove_if(list->begin(), list->end(), owned), list->end());
+  if (root_) root_->forget(owners);
+}
+
+void Stage::requestScreen(std::string_view label) {
+  run([&] { pendingScreen_ = label; });
+}
 
 // Runs when the outermost routine has returned. An entry routine's own request is carried out in
 // turn, before anything is drawn.
 void Stage::carryOutScreenRequest() {
-  if (changingScreen_) return;
+  if (changingScreen_ || pendingScreen_.empty() || !root_) return;
   changingScreen_ = true;
-  while (!pendingScreen_.empty() && root_) {
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{changingScreen_};
+  std::string from = screenLabel_;
+  for (int entries = 0; !pendingScreen_.empty();) {
     const std::string label = std::move(pendingScreen_);
     pendingScreen_.clear();
     const int frame = root_->symbol()->frameOfLabel(label);
     if (frame == 0 || frame == root_->currentFrame()) continue;
-    {
-      Routine guard(*this);
+    if (++entries > kMaxScreenChain) {
+      pendingScreen_.clear();
+      throw std::logic_error(
+          "screens keep requesting each other: " + std::to_string(kMaxScreenChain) +
+          " entries in a row, the last from \"" + from + "\" to \"" + label + "\"");
+    }
+    from = screenLabel_;
+    run([&] {
       root_->gotoAndStop(frame);
       screenLabel_ = label;
       if (screenEntry_) screenEntry_(label);
-    }
+    });
   }
-  changingScreen_ = false;
 }
 
 void Stage::collectPlaying(Clip& clip) {
@@ -190,23 +265,36 @@ void Stage::tick() {
   ++tickCount_;
   playing_.clear();
   if (root_) collectPlaying(*root_);
-  handlerScratch_ = tickListeners_;
   Event e;
   e.type = EventType::Tick;
-  for (const Handler& h : handlerScratch_) invoke(h, e);
+  runListeners(EventType::Tick, e);
   for (Clip* c : playing_) {
     if (!c->alive_ || !c->playing_ || c->movedAtTick_ == tickCount_) continue;
-    Routine guard(*this);
     c->advance();
   }
 }
 
+// A handler unbound (or whose owner was discarded) by an earlier handler of the same event does
+// not run.
+bool Stage::stillBound(const Binding& b) {
+  if (!b.clip) return contains(listeners(b.type), b.handler);
+  const std::vector<Handler>* list = b.clip->alive() ? b.clip->handlersFor(b.type) : nullptr;
+  return list && contains(*list, b.handler);
+}
+
 void Stage::runBindings(std::vector<Binding>& bindings, Event& e) {
   for (const Binding& b : bindings) {
-    if (b.clip && !b.clip->alive()) continue;
+    if (!stillBound(b)) continue;
+    e.type = b.type;
     e.current = b.clip;
     invoke(b.handler, e);
   }
+}
+
+void Stage::runListeners(EventType type, Event& e) {
+  std::vector<Binding> snapshot;
+  for (const Handler& h : listeners(type)) snapshot.push_back({nullptr, h, type});
+  runBindings(snapshot, e);
 }
 
 void Stage::press(Point p) {
@@ -219,9 +307,9 @@ void Stage::press(Point p) {
   std::vector<Binding> bindings;
   for (Clip* c = e.target; c; c = c->parent_) {
     pressChain_.push_back(c->id_);
-    for (const Handler& h : c->press_) bindings.push_back({c, h});
+    for (const Handler& h : c->press_) bindings.push_back({c, h, EventType::Press});
   }
-  for (const Handler& h : pressListeners_) bindings.push_back({nullptr, h});
+  for (const Handler& h : pressListeners_) bindings.push_back({nullptr, h, EventType::Press});
   runBindings(bindings, e);
 }
 
@@ -235,48 +323,49 @@ void Stage::release(Point p) {
   e.target = hitTest(p);
   std::vector<Binding> releases, clicks;
   for (Clip* c = e.target; c; c = c->parent_) {
-    for (const Handler& h : c->release_) releases.push_back({c, h});
+    for (const Handler& h : c->release_) releases.push_back({c, h, EventType::Release});
     if (std::find(pressChain_.begin(), pressChain_.end(), c->id_) != pressChain_.end())
-      for (const Handler& h : c->click_) clicks.push_back({c, h});
+      for (const Handler& h : c->click_) clicks.push_back({c, h, EventType::Click});
   }
   pressChain_.clear();
-  for (const Handler& h : releaseListeners_) releases.push_back({nullptr, h});
+  for (const Handler& h : releaseListeners_) releases.push_back({nullptr, h, EventType::Release});
   runBindings(releases, e);
-  e.type = EventType::Click;
   runBindings(clicks, e);
 }
 
 void Stage::focusLost() {
+  Busy busy(*this);
   Event e;
   e.type = EventType::FocusLost;
-  std::vector<Handler> snapshot = focusLostListeners_;
-  for (const Handler& h : snapshot) invoke(h, e);
+  runListeners(e.type, e);
 }
 
 void Stage::focusRegained() {
+  Busy busy(*this);
   Event e;
   e.type = EventType::FocusRegained;
-  std::vector<Handler> snapshot = focusRegainedListeners_;
-  for (const Handler& h : snapshot) invoke(h, e);
+  runListeners(e.type, e);
 }
 
 bool Stage::key(KeyCode code, bool down) {
+  Busy busy(*this);
   Event e;
   e.type = down ? EventType::KeyDown : EventType::KeyUp;
   e.key = code;
-  std::vector<Handler> snapshot = down ? keyDownListeners_ : keyUpListeners_;
-  for (const Handler& h : snapshot) invoke(h, e);
+  runListeners(e.type, e);
   return e.defaultPrevented;
 }
 
 void Stage::raiseToTop(Clip& clip) {
   Clip* parent = clip.parent_;
   if (!parent) return;
-  clip.depth_ = raiseDepth();
-  touch(clip);
-  auto& kids = parent->children_;
-  kids.erase(std::find(kids.begin(), kids.end(), &clip));
-  kids.push_back(&clip);
+  run([&] {
+    clip.depth_ = raiseDepth();
+    touch(clip);
+    auto& kids = parent->children_;
+    kids.erase(std::find(kids.begin(), kids.end(), &clip));
+    kids.push_back(&clip);
+  });
 }
 
 void Stage::touch(Clip& clip) {
@@ -284,7 +373,9 @@ void Stage::touch(Clip& clip) {
   for (Clip* c = &clip; c; c = c->parent_) c->subtreeVersion_ = displayVersion_;
 }
 
-Clip* Stage::hitTest(Point p) const { return root_ ? hitIn(*root_, Matrix{}, p) : nullptr; }
+Clip* Stage::hitTest(Point p) const {
+  return root_ ? hitIn(*root_, Matrix{}, p) : nullptr;
+}
 
 Matrix Stage::worldMatrix(const Clip& clip) const {
   Matrix m = Matrix::of(clip.transform());
@@ -292,11 +383,13 @@ Matrix Stage::worldMatrix(const Clip& clip) const {
   return m;
 }
 
+// A hidden clip is measured where it would show, so that input aimed at it lands on whatever lies
+// there rather than at the stage's corner.
 Rect Stage::worldBounds(const Clip& clip) const {
   bool any = false;
   Rect out;
   const Matrix parent = clip.parent() ? worldMatrix(*clip.parent()) : Matrix{};
-  growBounds(clip, parent, any, out);
+  growBounds(clip, parent, any, out, true);
   return out;
 }
 

@@ -37,18 +37,26 @@ class Stage {
   const Clip& root() const { return *root_; }
   Clip* find(std::string_view dottedPath) const;  // relative to the main clip
 
-  // Runs a routine of the game; a screen request it makes is carried out when it returns.
+  // Runs a routine of the game; a screen request it makes is carried out when it returns. Every
+  // public mutator of the stage and of its clips runs as such a routine, so game code called from
+  // anywhere finds the clips it was given still allocated until the outermost routine returns.
   template <class F>
   void run(F&& routine) {
     Routine guard(*this);
     routine();
+    guard.returned();
   }
   void invoke(const Handler& h, Event& e);
 
   // Stage-wide listeners: Tick, Press and Release (after the hit element's handlers), FocusLost,
-  // FocusRegained, KeyDown, KeyUp; a click is always an element's. Binding twice changes nothing.
+  // FocusRegained, KeyDown, KeyUp. A click is always an element's: binding Click here throws
+  // std::logic_error. Binding twice changes nothing. A listener whose object is a clip's behaviour
+  // (or the clip) belongs to that clip and is dropped when the clip is discarded.
   void on(EventType type, Handler h);
   void off(EventType type, Handler h);
+  const std::vector<Handler>& listenersOf(EventType type) const {
+    return const_cast<Stage*>(this)->listeners(type);
+  }
 
   // Input and time, called by the platform loop or the script runner.
   void tick();
@@ -59,14 +67,18 @@ class Stage {
   bool key(KeyCode key, bool down);  // true when a handler cancelled the default action
 
   // Screens are labelled frames of the main clip. The request is recorded and carried out after the
-  // routine that made it; a request for the screen already shown does nothing.
+  // routine that made it; a request for the screen already shown does nothing. Entry routines that
+  // keep requesting screens from each other stop with std::logic_error after kMaxScreenChain
+  // entries.
+  static constexpr int kMaxScreenChain = 100;
   void requestScreen(std::string_view label);
   const std::string& screenLabel() const { return screenLabel_; }
 
   void raiseToTop(Clip& clip);
   Clip* hitTest(Point stagePoint) const;
   Matrix worldMatrix(const Clip& clip) const;
-  Rect worldBounds(const Clip& clip) const;  // bounds of the visible art, in stage coordinates
+  // Bounds of the visible art, in stage coordinates; of a hidden clip, where its art would show.
+  Rect worldBounds(const Clip& clip) const;
 
   std::uint64_t tickCount() const { return tickCount_; }
   // Changes whenever what the display shows may have changed, so a renderer can skip redraws.
@@ -80,15 +92,19 @@ class Stage {
     ~Busy();
     Stage& stage;
   };
+  // A routine of the game. When the outermost one has returned normally, its screen request is
+  // carried out; the destructor only counts down, so no game code runs while unwinding.
   struct Routine {
     explicit Routine(Stage& s);
     ~Routine();
+    void returned();
     Stage& stage;
     Busy busy;
   };
   struct Binding {
     Clip* clip;  // null for a stage-wide listener
     Handler handler;
+    EventType type;
   };
 
   std::uint64_t nextId() { return ++lastId_; }
@@ -100,6 +116,10 @@ class Stage {
   void carryOutScreenRequest();
   void collectPlaying(Clip& clip);
   void runBindings(std::vector<Binding>& bindings, Event& e);
+  void runListeners(EventType type, Event& e);
+  bool stillBound(const Binding& b);
+  void forget(
+      const std::vector<const void*>& owners);  // drops every binding made for these objects
   bool changingScreen_ = false;
   std::vector<Handler>& listeners(EventType type);
   int raiseDepth() { return 1'000'000 + ++raised_; }
@@ -117,10 +137,9 @@ class Stage {
   std::string pendingScreen_;
   std::string screenLabel_;
   std::vector<std::unique_ptr<Clip>> graveyard_;
-  std::vector<Handler> tickListeners_, pressListeners_, releaseListeners_, focusLostListeners_, focusRegainedListeners_,
-      keyDownListeners_, keyUpListeners_;
-  std::vector<Clip*> playing_;          // tick snapshot, reused
-  std::vector<Handler> handlerScratch_;  // tick snapshot, reused
+  std::vector<Handler> tickListeners_, pressListeners_, releaseListeners_, focusLostListeners_,
+      focusRegainedListeners_, keyDownListeners_, keyUpListeners_;
+  std::vector<Clip*> playing_;             // tick snapshot, reused
   std::vector<std::uint64_t> pressChain_;  // ids from the press target up to the main clip
 };
 

@@ -45,7 +45,7 @@ void GameState::drawSummon() {
   const int r = kRarityOfRoll[rnd];
   gachararity = r;
   gachaget = uniformInt(random, totalstars[r]) + rarityRange(r).first;
-  totalpulls[r] += 1;
+  if (totalpulls[r] < kPullTotalCap) totalpulls[r] += 1;
   rndvoice = uniformInt(random, voices[r]) + 1;
   if (c[gachaget] < kCountCap) c[gachaget] += 1;
   gachalevel = c[gachaget];

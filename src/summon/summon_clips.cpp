@@ -65,18 +65,4 @@ void StatsPanel::closebtx() {
   clip_.gotoAndStop(1);
 }
 
-RatesPanel::RatesPanel(stage::Clip& clip, GameState& game) : clip_(clip), game_(game) {
-  clip_.addFrameScript(2, handler<&RatesPanel::opened>(this));
-}
-
-void RatesPanel::opened() {
-  if (stage::Clip* close = clip_.child("closebt"))
-    close->on(stage::EventType::Release, handler<&RatesPanel::closebtx>(this));
-}
-
-void RatesPanel::closebtx() {
-  game_.playClick();
-  clip_.gotoAndStop(1);
-}
-
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// The clips of the summon screen with behaviour of their own: the egg, the reveal and the two
-// panels. Their frame scripts drive the summon sequence forward.
+// The clips of the summon screen with behaviour of their own: the egg, the reveal and the pull
+// statistics. Their frame scripts drive the summon sequence forward.
 
 #include "shell/game_state.h"
 #include "stage/clip.h"
@@ -40,17 +40,6 @@ class RevealClip final : public stage::ClipBehaviour {
 class StatsPanel final : public stage::ClipBehaviour {
  public:
   StatsPanel(stage::Clip& clip, GameState& game);
-  void opened();
-  void closebtx();
-
- private:
-  stage::Clip& clip_;
-  GameState& game_;
-};
-
-class RatesPanel final : public stage::ClipBehaviour {
- public:
-  RatesPanel(stage::Clip& clip, GameState& game);
   void opened();
   void closebtx();
 

@@ -47,6 +47,13 @@ TEST(Golden, FirstDrawsAndAVisitToTheOptions) {
   EXPECT_EQ(summarise(r.trace), lines(apptest::readFile(dir + "first_draw.expected")));
 }
 
+TEST(Golden, TheOptionsAndTheWayOutThroughTheExitQuestion) {
+  const std::string dir = QUIBBLO_TEST_DIR "/app/golden/";
+  const apptest::Run r = apptest::runQuibblo("--seed 5", apptest::readFile(dir + "options_exit.script"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(summarise(r.trace), lines(apptest::readFile(dir + "options_exit.expected")));
+}
+
 TEST(Golden, SameSeedSameRun) {
   const std::string script = "click opening\nticks 40\npress gachabt\nticks 30\nstate\n";
   const apptest::Run a = apptest::runQuibblo("--seed 77", script);

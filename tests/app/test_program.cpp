@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -19,12 +23,40 @@ TEST(Program, WrongOptionsAndScriptLinesExitWithStatus2) {
       {"", "ticks 5\njump\n", "script.txt:2: unknown command \"jump\""},
       {"", "click opening\nticks 40\nclick nowhere.button\n", "script.txt:3: no element \"nowhere.button\""},
       {"--assets /nonexistent", "", "--assets /nonexistent"},
+      {"", "ticks 1000001\n", "script.txt:1: ticks needs a count from 0 to 1000000"},
+      {"", "ticks 99999999999\n", "script.txt:1: ticks needs a count"},
+      {"", "click opening\nticks 40\nclick revealx\n", "script.txt:3: element \"revealx\" shows nothing to hit"},
+      {"", std::string(5000, 'x') + "\n", "script.txt:1: unknown command \"xxxxxxxxxx"},
+      {"--script /tmp", "", "the script /tmp is a directory"},
+      {"--trace /dev/full", "ticks 3\n", "cannot write the trace /dev/full"},
   };
   for (const Case& c : cases) {
     const apptest::Run r = apptest::runQuibblo(c.args, c.script);
     EXPECT_EQ(r.status, 2) << c.args << c.script;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_LT(r.err.size(), 1000u) << "a message quotes at most an excerpt";
   }
+}
+
+// A tap aimed at a covered or hidden element goes where a finger would land: the run goes on.
+TEST(Program, InputOnACoveredElementGoesToWhatLiesThere) {
+  const apptest::Run r = apptest::runQuibblo("", "click opening\nticks 40\nclick bgx.arrows\nstate\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("script.txt:3: element \"bgx.arrows\" is covered"), std::string::npos) << r.err;
+}
+
+TEST(Program, ASecondGameOnASaveInUseIsRefused) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("quibblo-lock-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const int fd = ::open((dir / "quibblo.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const apptest::Run held = apptest::runQuibblo("--data-dir " + dir.string(), "ticks 1\n");
+  EXPECT_EQ(held.status, 2);
+  EXPECT_NE(held.err.find("is in use by another game"), std::string::npos) << held.err;
+  ::close(fd);
+  EXPECT_EQ(apptest::runQuibblo("--data-dir " + dir.string(), "ticks 1\n").status, 0);
+  fs::remove_all(dir);
 }
 
 TEST(Program, HelpVersionAndTheExitEvent) {
@@ -69,4 +101,32 @@ TEST(Program, StateMasksTheAccountSecrets) {
     return;
   }
   ADD_FAILURE() << "no state event";
+}
+
+// Settings changed and then left through the exit question are not saved: the next start shows
+// them as the last reveal stored them.
+TEST(Program, TheExitQuestionLeavesTheLastSaveAsItWas) {
+  const fs::path data = fs::path(testing::TempDir()) / ("quibblo-exit-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  const std::string args = "--seed 4 --data-dir " + data.string();
+  const apptest::Run first = apptest::runQuibblo(
+      args, "click opening\nticks 40\npress gachabt\nticks 30\nclick bottombar.optionsbt\nclick bgmbt\n"
+            "click voicesbt\nclick exitbt\nclick resetdata.yesbt2\n");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(nlohmann::json::parse(first.trace.back())["code"], 0);
+  const apptest::Run second = apptest::runQuibblo(args, "click opening\nticks 40\nstate\n");
+  ASSERT_EQ(second.status, 0) << second.err;
+  bool seen = false;
+  for (const std::string& line : second.trace) {
+    const auto e = nlohmann::json::parse(line);
+    if (e["ev"] != "state") continue;
+    seen = true;
+    EXPECT_EQ(e["mutemusic"], 1);
+    EXPECT_EQ(e["mutevoices"], 1);
+    int pulls = 0;
+    for (const auto& n : e["totalpulls"]) pulls += n.get<int>();
+    EXPECT_EQ(pulls, 1) << "the draw before was saved";
+  }
+  EXPECT_TRUE(seen);
+  fs::remove_all(data);
 }

@@ -51,10 +51,8 @@ TEST(CharacterContentTest, ShippedFileHasTheRequiredForm) {
   EXPECT_EQ(quoteCounts[0], 5);
   EXPECT_EQ(quoteCounts[1], 1);
 
-  const auto creditCounts = counts(credits);
-  ASSERT_EQ(creditCounts.size(), 21u);
-  EXPECT_EQ(creditCounts[0], 43);
-  EXPECT_LT(creditCounts[1], 43);
+  // Every picture comes from the game's own art generator, and the credit says so.
+  EXPECT_EQ(credits, (std::map<std::string, int>{{"Art: our generator", 120}}));
 }
 
 // A valid file of 120 rows; a case swaps one line (1 is the header) or edits the whole text.

@@ -16,6 +16,7 @@
 #include "platform/seeded_random.h"
 #include "shell/game_state.h"
 #include "shell/sound_catalogue.h"
+#include "stage/aim.h"
 #include "stage/stage.h"
 
 namespace gametest {
@@ -74,11 +75,9 @@ struct Game {
       if (device.frameRate() > 0) stage.tick();
   }
   stage::Point centre(const std::string& path) {
-    const stage::Clip* c = stage.find(path);
-    EXPECT_NE(c, nullptr) << "no element " << path << " on screen " << stage.screenLabel();
-    if (!c) return {-1000, -1000};
-    const stage::Rect b = stage.worldBounds(*c);
-    return {b.x + b.w / 2, b.y + b.h / 2};
+    const stage::Aim aim = stage::aimAt(stage, path);
+    EXPECT_EQ(aim.fault, "") << "on screen " << stage.screenLabel();
+    return aim.fault.empty() ? aim.point : stage::Point{-1000, -1000};
   }
   void press(const std::string& path) { stage.press(centre(path)); }
   void release(const std::string& path) { stage.release(centre(path)); }

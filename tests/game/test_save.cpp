@@ -100,7 +100,27 @@ TEST(Save, ARestartLoadsEverythingAndAResetStartsAfresh) {
   for (int id = 1; id <= 400; ++id) ASSERT_EQ(second.game.c[id], 0);
 }
 
-TEST(Save, DamagedKeysKeepTheirNewAccountValuesAndTheRestLoads) {
+// What a stored key comes back as: a number out of range is brought to the nearest end of its
+// range; only a missing key or one of the wrong type takes the new-account value.
+TEST(Save, StoredKeysAreClampedIntoRangeAndOnlyMissingOrMistypedOnesStartAfresh) {
+  struct Case {
+    const char* key;
+    platform::Value stored;
+    game::Int loaded;
+    const char* warning;  // the warning that names the key
+  };
+  const Case cases[] = {
+      {"c1", std::int64_t{100001}, 100000, "brought into range"},
+      {"c2", std::int64_t{-5}, 0, "brought into range"},
+      {"c3", std::int64_t{100000}, 100000, nullptr},
+      {"mutesfx", std::int64_t{7}, 2, "brought into range"},
+      {"mutemusic", std::int64_t{0}, 1, "brought into range"},
+      {"totalpulls2", std::int64_t{-4}, 0, "brought into range"},
+      {"totalpulls3", std::int64_t{INT64_MAX}, game::kPullTotalCap, "brought into range"},
+      {"xp", std::int64_t{321}, 321, nullptr},
+      {"c4", std::string("lots"), 0, "new-account values"},
+      {"gold", platform::Value{}, 0, "new-account values"},
+  };
   platform::MemoryStorage disk;
   {
     Game first(&disk);
@@ -108,21 +128,51 @@ TEST(Save, DamagedKeysKeepTheirNewAccountValuesAndTheRestLoads) {
     first.drawOnce();
   }
   platform::MemoryRecord& record = disk.open("quibblosave");
-  record.set("c1", std::string("lots"));
-  record.set("mutesfx", std::int64_t{7});
-  record.set("totalpulls2", std::int64_t{-4});
-  record.set("gold", platform::Value{});
-  record.set("xp", std::int64_t{321});
+  for (const Case& c : cases) record.set(c.key, c.stored);
   Game second(&disk);
   second.toHome();
-  ASSERT_EQ(second.log.warnings.size(), 1u);
-  for (const char* key : {"c1", "mutesfx", "totalpulls2", "gold"})
-    EXPECT_NE(second.log.warnings[0].find(key), std::string::npos) << key;
-  EXPECT_EQ(second.game.c[1], 0);
-  EXPECT_EQ(second.game.mutesfx, 1);
-  EXPECT_EQ(second.game.totalpulls[2], 0);
-  EXPECT_EQ(second.game.gold, 0);
-  EXPECT_EQ(second.game.xp, 321) << "the rest of the record loads";
+  ASSERT_EQ(second.log.warnings.size(), 2u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    game::Int loaded = -1;
+    for (const game::SaveSlot& slot : second.game.saveSlots())
+      if (slot.key == c.key) loaded = *slot.integer;
+    EXPECT_EQ(loaded, c.loaded);
+    const std::string needle = std::string(c.key) + ",";
+    for (const std::string& w : second.log.warnings) {
+      const bool names = (w + ",").find(" " + needle) != std::string::npos;
+      EXPECT_EQ(names, c.warning && w.find(c.warning) != std::string::npos) << w;
+    }
+  }
+}
+
+TEST(Save, PullTotalsStopAtTheirCapAndThePanelSumStaysInRange) {
+  Game g;
+  g.toHome();
+  for (int r = 1; r <= 6; ++r) g.game.totalpulls[r] = game::kPullTotalCap;
+  g.click("pullsbt");
+  EXPECT_EQ(g.stage.find("statsshow")->child("totalx")->text(),
+            "Total: " + std::to_string(6 * game::kPullTotalCap));
+  g.random.draw(1, 0, 25, 1, 53);
+  g.drawOnce();
+  EXPECT_EQ(g.game.totalpulls[1], game::kPullTotalCap);
+}
+
+TEST(Save, ASaveHoldsExactlyTheGamesKeys) {
+  platform::MemoryStorage disk;
+  {
+    Game first(&disk);
+    first.toHome();
+    first.drawOnce();
+  }
+  disk.open("quibblosave").set("leftover", std::int64_t{1});
+  disk.open("quibblosave").set("c401", std::int64_t{1});
+  Game second(&disk);
+  second.toHome();
+  second.drawOnce();
+  const auto& stored = disk.open("quibblosave").flushed();
+  EXPECT_EQ(stored.size(), 588u);
+  EXPECT_EQ(stored.count("leftover") + stored.count("c401"), 0u);
 }
 
 TEST(Save, ARealDatabaseCarriesTheAccountAcrossRuns) {

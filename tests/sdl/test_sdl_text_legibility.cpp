@@ -165,7 +165,7 @@ TEST_F(TextLegibility, BothPanelsOpenCanBeReadAndClosed) {
   std::erase_if(panels, [](const Reading& r) {
     return !r.path.starts_with("statsshow.") && !r.path.starts_with("ratesshow.");
   });
-  EXPECT_EQ(panels.size(), 2 + 7 + 3 + 6 * 2 + 1u) << "titles, counts and total, headings, rows, note";
+  EXPECT_EQ(panels.size(), 2 + 7 + 3 + 6 * 3 + 1u) << "titles, counts and total, headings, rows, note";
   EXPECT_EQ(illegible(panels), "");
   g.click("statsshow.closebt");
   g.ticks(12);

@@ -10,9 +10,11 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/sqlite/sqlite_storage.h"
+#include "sqlite/faulty_disk_vfs.h"
 #include "sqlite/sqlite_test_support.h"
 
 namespace {
@@ -302,3 +304,176 @@ TEST(SqliteStorage, ASaveInAReadOnlyDirectoryIsLoadedAndKeptUntilItCanBeWritten)
 }
 
 }  // namespace
+
+namespace {
+
+// Every row of a record, read straight from the file.
+std::map<std::string, Value> fileRecord(const std::string& dbPath, const std::string& record) {
+  std::map<std::string, Value> rows;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, value FROM records WHERE record = ?1", -1, &stmt, nullptr);
+  sqlite3_bind_text(stmt, 1, record.c_str(), -1, SQLITE_TRANSIENT);
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    switch (sqlite3_column_type(stmt, 1)) {
+      case SQLITE_INTEGER: rows[key] = std::int64_t{sqlite3_column_int64(stmt, 1)}; break;
+      case SQLITE_TEXT: rows[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))); break;
+      case SQLITE_NULL: rows[key] = std::monostate{}; break;
+      default: rows[key] = "<other>"s;
+    }
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return rows;
+}
+
+void execute(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << message;
+}
+
+}  // namespace
+
+TEST(SqliteStorage, ASecondGameOnTheSameSaveIsRefusedUntilTheFirstEnds) {
+  TempDir dir;
+  const std::string dataDir = dir / "data";
+  RecordingLog log;
+  auto first = std::make_unique<SqliteStorage>(dataDir, log);
+  std::string error;
+  ASSERT_TRUE(first->claim(error)) << error;
+  SqliteStorage second(dataDir, log);
+  EXPECT_FALSE(second.claim(error));
+  EXPECT_NE(error.find("in use by another game"), std::string::npos) << error;
+  EXPECT_NE(error.find(dataDir), std::string::npos) << error;
+  first.reset();
+  error.clear();
+  EXPECT_TRUE(second.claim(error)) << error;
+}
+
+// Whatever else wrote the file, a flush leaves the stored record equal to the one in memory.
+TEST(SqliteStorage, AFlushLeavesTheFileHoldingExactlyTheRecord) {
+  TempDir dir;
+  const std::string dataDir = dir / "data";
+  RecordingLog log;
+  SqliteStorage mine(dataDir, log);
+  Record& save = mine.open("quibblosave");
+  fillSave(save);
+  ASSERT_TRUE(save.flush());
+  {
+    SqliteStorage other(dataDir, log);
+    Record& theirs = other.open("quibblosave");
+    theirs.set("c1", std::int64_t{-1});
+    theirs.set("foreign", "row"s);
+    ASSERT_TRUE(theirs.flush());
+  }
+  sqlite3* db = nullptr;
+  sqlite3_open(mine.databasePath().c_str(), &db);
+  execute(db, "INSERT INTO records VALUES('quibblosave', 'blob', x'00ff'), ('quibblosave', 'real', 2.5)");
+  sqlite3_close(db);
+  save.set("xp", std::int64_t{77});
+  ASSERT_TRUE(save.flush());
+  std::map<std::string, Value> expected;
+  for (const std::string& key : quibblo_test::saveKeys()) expected[key] = save.get(key);
+  EXPECT_TRUE(fileRecord(mine.databasePath(), "quibblosave") == expected);
+}
+
+TEST(SqliteStorage, AFailedWriteIsRolledBackWhole) {
+  TempDir dir;
+  RecordingLog log;
+  SqliteStorage storage(dir / "data", log);
+  Record& save = storage.open("quibblosave");
+  fillSave(save);
+  ASSERT_TRUE(save.flush());
+  const auto before = fileRecord(storage.databasePath(), "quibblosave");
+  sqlite3* db = nullptr;
+  sqlite3_open(storage.databasePath().c_str(), &db);
+  execute(db,
+          "CREATE TRIGGER refuse BEFORE UPDATE ON records WHEN new.key = 'xp' "
+          "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  sqlite3_close(db);
+  save.set("c1", std::int64_t{-100});  // written before xp in key order
+  save.set("xp", std::int64_t{-100});
+  EXPECT_FALSE(save.flush());
+  EXPECT_TRUE(fileRecord(storage.databasePath(), "quibblosave") == before);
+  ASSERT_EQ(log.warnings.size(), 1u);
+  EXPECT_NE(log.warnings[0].find("refused"), std::string::npos) << log.warnings[0];
+}
+
+// A save that was there but could not be read at the start is never replaced by this run's play.
+TEST(SqliteStorage, AFlushNeverReplacesASaveThisRunCouldNotLoad) {
+  TempDir dir;
+  const std::string dataDir = dir / "data";
+  RecordingLog log;
+  {
+    SqliteStorage earlier(dataDir, log);
+    Record& save = earlier.open("quibblosave");
+    fillSave(save);
+    ASSERT_TRUE(save.flush());
+  }
+  const std::string dbPath = dataDir + "/quibblo.sqlite";
+  quibblo_test::FaultyDiskVfs disk;
+  disk.unreadable = true;
+  SqliteStorage storage(dataDir, log);
+  Record& save = storage.open("quibblosave");
+  EXPECT_EQ(save.get("c1"), Value{});
+  disk.unreadable = false;
+  const auto before = fileRecord(dbPath, "quibblosave");
+  save.set("c1", std::int64_t{5});
+  EXPECT_FALSE(save.flush());
+  EXPECT_FALSE(save.flush());
+  EXPECT_TRUE(fileRecord(dbPath, "quibblosave") == before);
+  EXPECT_FALSE(log.warnings.empty());
+}
+
+// On a full disk the save is still shown, never overwritten, and the warning says why.
+TEST(SqliteStorage, AFullDiskShowsTheSaveAndSaysTheDiskIsFull) {
+  TempDir dir;
+  const std::string dataDir = dir / "data";
+  {
+    RecordingLog log;
+    SqliteStorage earlier(dataDir, log);
+    Record& save = earlier.open("quibblosave");
+    save.set("gold", std::int64_t{42});
+    ASSERT_TRUE(save.flush());
+  }
+  const std::string dbPath = dataDir + "/quibblo.sqlite";
+  const std::string bytes = readBytes(dbPath);
+  quibblo_test::FaultyDiskVfs disk;
+  disk.full = true;
+  RecordingLog log;
+  SqliteStorage storage(dataDir, log);
+  Record& save = storage.open("quibblosave");
+  EXPECT_EQ(save.get("gold"), Value{std::int64_t{42}});
+  save.set("gold", std::int64_t{43});
+  EXPECT_FALSE(save.flush());
+  ASSERT_EQ(log.warnings.size(), 1u);
+  EXPECT_NE(log.warnings[0].find("the disk is full"), std::string::npos) << log.warnings[0];
+  EXPECT_TRUE(readBytes(dbPath) == bytes);
+  disk.full = false;
+  EXPECT_TRUE(save.flush());
+  RecordingLog later;
+  EXPECT_EQ(SqliteStorage(dataDir, later).open("quibblosave").get("gold"), Value{std::int64_t{43}});
+}
+
+TEST(SqliteStorage, TheDatabaseAndItsLogStayUnderAMegabyteOverLongPlay) {
+  TempDir dir;
+  RecordingLog log;
+  SqliteStorage storage(dir / "data", log);
+  Record& save = storage.open("quibblosave");
+  std::size_t largest = 0;
+  for (std::int64_t round = 0; round < 120; ++round) {
+    std::int64_t n = round;
+    for (const std::string& key : quibblo_test::saveKeys()) save.set(key, "value "s + std::to_string(++n));
+    ASSERT_TRUE(save.flush());
+    std::size_t size = 0;
+    for (const char* suffix : {"", "-wal"}) {
+      std::error_code ec;
+      const auto bytes = fs::file_size(storage.databasePath() + suffix, ec);
+      if (!ec) size += bytes;
+    }
+    largest = std::max(largest, size);
+  }
+  EXPECT_LT(largest, 1u << 20);
+}

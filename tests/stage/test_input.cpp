@@ -139,3 +139,12 @@ TEST_F(Input, BoundsAndHitTestFollowTransforms) {
   EXPECT_EQ(f.stage.hitTest({149, 50}), f.stage.find("panel.top"));
   EXPECT_EQ(f.stage.hitTest({151, 50}), f.stage.find("panel"));
 }
+
+TEST_F(Input, AHiddenElementIsMeasuredWhereItWouldShow) {
+  stage::Clip* top = f.stage.find("panel.top");
+  top->setVisible(false);
+  const stage::Rect b = f.stage.worldBounds(*top);
+  EXPECT_DOUBLE_EQ(b.x, 50);
+  EXPECT_DOUBLE_EQ(b.w, 100);
+  EXPECT_EQ(f.stage.hitTest({b.x + 10, b.y + 10}), f.stage.find("panel.under")) << "what lies beneath takes it";
+}

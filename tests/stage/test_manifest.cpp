@@ -51,6 +51,11 @@ TEST(Manifest, RejectsMalformedInputNamingThePlace) {
       {R"({"symbols": {"main": {"elements": [{"shape": {}, "text": {}}]}}})", "exactly one of"},
       {R"({"symbols": {"other": {}}})", "main symbol \"main\" does not exist"},
       {R"({"symbols": {"main": {"onDemand": 1}}})", "\"onDemand\" must be true or false"},
+      {R"({"symbols": {"main": {"frames": 2e444}}})", "not valid JSON"},
+      {R"({"symbols": {"main": {"frames": 2000000000}}})", "symbol \"main\": \"frames\" must be a whole number"},
+      {R"({"symbols": {"main": {"frames": 1e300}}})", "\"frames\" must be a whole number"},
+      {R"({"symbols": {"main": {"frames": 2, "elements": [{"shape": {}, "from": 1.5}]}}})", "\"from\" must be a whole"},
+      {R"({"symbols": {"main": {"elements": [{"shape": {}, "keys": [{"frame": -1e12}]}]}}})", "\"frame\" must be"},
   };
   for (const Case& c : cases) {
     try {

@@ -37,21 +37,24 @@ TEST(Timeline, FrameChangeKeepsDiscardsAndCreatesChildren) {
   anim->setText("kept");
   anim->setVisible(false);
 
-  root.gotoAndStop("two");
-  EXPECT_EQ(root.currentFrame(), 2);
-  EXPECT_EQ(root.child("anim"), anim) << "an element spanning both frames is the same object";
-  EXPECT_EQ(anim->currentFrame(), 3);
-  EXPECT_FALSE(anim->isPlaying());
-  EXPECT_FALSE(anim->visible());
-  EXPECT_EQ(anim->text(), "kept");
-  EXPECT_DOUBLE_EQ(anim->transform().x, 50) << "kept children take the timeline's transform";
-  EXPECT_FALSE(gone->alive());
-  EXPECT_EQ(root.child("gone"), nullptr);
-  stage::Clip* late = root.child("late");
-  ASSERT_NE(late, nullptr);
-  EXPECT_EQ(late->currentFrame(), 1);
-  EXPECT_TRUE(late->isPlaying()) << "new children start at frame 1, playing";
-  EXPECT_EQ(late->child("t")->text(), "hi");
+  // Inside a routine, so that the discarded "gone" is still allocated to be asked.
+  f.stage.run([&] {
+    root.gotoAndStop("two");
+    EXPECT_EQ(root.currentFrame(), 2);
+    EXPECT_EQ(root.child("anim"), anim) << "an element spanning both frames is the same object";
+    EXPECT_EQ(anim->currentFrame(), 3);
+    EXPECT_FALSE(anim->isPlaying());
+    EXPECT_FALSE(anim->visible());
+    EXPECT_EQ(anim->text(), "kept");
+    EXPECT_DOUBLE_EQ(anim->transform().x, 50) << "kept children take the timeline's transform";
+    EXPECT_FALSE(gone->alive());
+    EXPECT_EQ(root.child("gone"), nullptr);
+    stage::Clip* late = root.child("late");
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->currentFrame(), 1);
+    EXPECT_TRUE(late->isPlaying()) << "new children start at frame 1, playing";
+    EXPECT_EQ(late->child("t")->text(), "hi");
+  });
 }
 
 TEST(Timeline, JumpsByNumberAndLabelAndToTheSameFrame) {

@@ -7,8 +7,6 @@ a crown or a halo and a sparkle that the art clip animates. Glows stay below hal
 character's silhouette (its pixels at half opacity or more) is its own shape.
 """
 
-import re
-
 import body_plans
 import creature_parts as cp
 import svg
@@ -16,12 +14,11 @@ from character_designs import DESIGNS, SCHEMES
 from svg import circle, ellipse, path, radial, star
 
 BOX = 400
-SHADE = "#3a2a48"          # the fill of a silhouette
 RAINBOW = cp.RAINBOW
 
 
-def file_name(cid, silhouette=False):
-    return f"char_{cid}{'_shadow' if silhouette else ''}"
+def file_name(cid):
+    return f"char_{cid}"
 
 
 def _defs(c):
@@ -31,7 +28,7 @@ def _defs(c):
 
 
 def _figure(d, c):
-    """The character itself, without ceremony: what its silhouette is made of."""
+    """The character itself, without the ceremony of its rarity."""
     body = body_plans.PLANS[d["plan"]](c, **d.get("args", {}))
     hx, hy = body.top
     out = ""
@@ -104,22 +101,13 @@ def _front(r, d, body, c):
     return out
 
 
-def picture(art, cid, rarity, silhouette=False):
+def picture(art, cid, rarity):
     """Draws character cid into the art set; returns the file name."""
     d = DESIGNS[cid]
     c = SCHEMES[d["scheme"]]
     figure, body = _figure(d, c)
-    if silhouette:
-        return art.picture(file_name(cid, True), BOX, BOX, _shade(figure), "")
     out = _behind(rarity, c) + figure + _front(rarity, d, body, c)
     return art.picture(file_name(cid), BOX, BOX, out, _defs(c))
-
-
-def _shade(figure):
-    """Every fill and stroke in one dark colour, every part opaque."""
-    figure = re.sub(r'fill="(?!none)[^"]*"', f'fill="{SHADE}"', figure)
-    figure = re.sub(r'stroke="[^"]*"', f'stroke="{SHADE}"', figure)
-    return re.sub(r'opacity="[^"]*"', 'opacity="1"', figure)
 
 
 def unused(art):

@@ -16,6 +16,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import characters  # noqa: E402
 import pictures as pic  # noqa: E402
 from character_designs import DESIGNS  # noqa: E402
+import svg  # noqa: E402
+from silhouette import silhouette  # noqa: E402
 from timeline import Art, at, clip, hit, image, key, shadowed_text, shape, text  # noqa: E402
 
 ART_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art")
@@ -214,18 +216,15 @@ def build_characters(art):
     build_twinkle(art)
     ids = set(content_ids())
     unused = characters.unused(art)
-    els, shadows = [], []
+    els = []
     gap = None
     for f in range(1, 401):
         if f in ids:
             if gap:
                 els.append(image(unused, -200, -200, 400, 400, span=(gap, f - 1)))
-                shadows.append(image(unused, -200, -200, 400, 400, span=(gap, f - 1)))
                 gap = None
             r = rarity_of(f)
             els.append(image(characters.picture(art, f, r), -200, -200, 400, 400, span=(f, f)))
-            shadows.append(image(characters.picture(art, f, r, silhouette=True), -200, -200, 400, 400,
-                                 span=(f, f)))
             if r == 6:
                 # Its own instance on each frame, so the sparkle starts over on every arrival.
                 els.append(clip(None, "char_twinkle", (f, f)))
@@ -233,12 +232,9 @@ def build_characters(art):
             gap = f
     if gap:
         els.append(image(unused, -200, -200, 400, 400, span=(gap, 400)))
-        shadows.append(image(unused, -200, -200, 400, 400, span=(gap, 400)))
     for f in range(107, 112):
         els.append(clip("trom", "trom_note", (f, f), at(130, -140)))
     art.symbol("allchars_31", els, frames=400, stops="all", on_demand=True)
-    # The same frames as dark silhouettes, for characters not collected yet.
-    art.symbol("allchars_shadow", shadows, frames=400, stops="all", on_demand=True)
 
 
 def build_twinkle(art):
@@ -343,21 +339,42 @@ def build_ripple(art):
 
 
 def build_ad_overlay(art):
+    """A small "loading" badge in the top band, clear of every control; it takes no input, so a
+    badge that a failure report leaves up never traps the player."""
     dot = pic.spinner_dot(art)
-    dots = [image(dot, 48 * math.cos(math.radians(a)) - 10, 48 * math.sin(math.radians(a)) - 10, 20, 20,
+    dots = [image(dot, 18 * math.cos(math.radians(a)) - 4, 18 * math.sin(math.radians(a)) - 4, 8, 8,
                   keys=[key(1, alpha=0.25 + 0.75 * i / 7)]) for i, a in enumerate(range(0, 360, 45))]
     art.symbol("spinner", [clip(None, "spinner_dots", keys=[key(1, rotation=0), key(12, rotation=330)])],
                frames=12)
     art.symbol("spinner_dots", dots, stops=[1])
-    card = pic.card(art, "card_ad", 520, 320, CREAM, PINK_DARK)
-    els = [shape("rect", 0, 0, W, H, "#3a2540cc", span=(2, 2)),
-           image(card, 100 - 16, 480 - 12, 552, 360, span=(2, 2)),
-           shape("ellipse", 300, 510, 120, 120, PINK, span=(2, 2)),
-           clip(None, "spinner", (2, 2), at(360, 570))]
-    els += [dict(e, **{"from": 2, "to": 2}) for e in label("Loading an ad...", 120, 690, 480, 36, INK)]
-    els += [dict(e, **{"from": 2, "to": 2}) for e in label("Thanks for playing Quibblo!", 120, 745, 480, 22,
-                                                            "#8a6f85")]
-    art.symbol("ad_overlay", els, frames=2, stops=[1, 2])
+    badge = pic.card(art, "badge_ad", 250, 64, CREAM, PINK_DARK, radius=32)
+    x, y = 235, 196
+    els = [image(badge, x - 16, y - 12, 282, 104, span=(2, 2)),
+           clip(None, "spinner", (2, 2), at(x + 42, y + 32))]
+    els += [dict(e, **{"from": 2, "to": 2}) for e in label("Loading an ad", x + 72, y + 34, 164, 24, INK)]
+    art.symbol("ad_overlay", els, frames=2, stops=[1, 2], takes_input=False)
+
+
+def build_house_ad(art):
+    """The demo service's full-screen house ad, an invitation to the collection. Frame 2 adds the
+    close button; the element named closebt is where a click closes the ad."""
+    els = [backdrop_image(art, "house_ad_bg", PALETTE[5]["top"], PALETTE[4]["bottom"], 11),
+           image(pic.card(art, "card_house_ad", 600, 760, CREAM, PINK_DARK), 60 - 16, 250 - 12, 632, 800)]
+    els += label("Quibblo", 60, 330, 600, 72, PINK, PINK_DARK)
+    els += label("120 friends are waiting", 60, 420, 600, 34, INK)
+    for i, r in enumerate(RARITIES):
+        els.append(image(pic.egg(art, r, PALETTE[r]), 112 + 88 * i, 500, 80, 100))
+    els.append(stars_image(art, 6, 30, PALETTE[6]["main"], 360, 660))
+    els += label("From one star to six:", 60, 730, 600, 30, INK)
+    els += label("summon, collect, and fill", 60, 780, 600, 30, INK)
+    els += label("every page of your book!", 60, 830, 600, 30, INK)
+    els.append(plate_image(art, "plate_house_ad", 380, 110, BUTTON_GOLD, x=360, y=940))
+    els += label("Open the collection", 170, 942, 380, 30, WHITE, BUTTON_GOLD["shade"])
+    els += label("house ad", 0, 40, 720, 20, "#8a6f85")
+    close = [plate_image(art, "plate_pink_76x76", 76, 76, BUTTON, radius=76 * 0.3, x=650, y=80, span=(2, 2)),
+             icon_image(art, "close", WHITE, 46, 650, 80, span=(2, 2)),
+             shape("rect", 600, 30, 100, 100, "#ffffff00", name="closebt", span=(2, 2))]
+    art.symbol("house_ad", els + close, frames=2, stops=[1, 2])
 
 
 def build_bottombar(art):
@@ -465,8 +482,7 @@ def build_home(art):
     els.append(clip("pullsbt", pulls, s, at(*SIDE_BUTTONS[0])))
     els.append(clip("ratesbt", rates, s, at(*SIDE_BUTTONS[1])))
     upper = [clip("statsshow", build_stats_panel(art), s), clip("ratesshow", build_rates_panel(art), s),
-             clip("blocker", art.symbol("blocker", [shape("rect", 0, 0, W, H, "#3a254066", span=(2, 2))],
-                                        frames=2, stops=[1, 2]), s),
+             clip("blocker", art.symbol("blocker", [], stops=[1]), s),
              clip("fadeout", "fade", s)]
     return els, upper
 
@@ -596,13 +612,15 @@ def build_rates_panel(art):
     note = ink_on("#a05c82", CREAM)
     els += label("Stars", px + 30, hy, 200, 20, note)
     els += label("Chance", px + 250, hy, 150, 20, note)
-    els += label("Each", px + 410, hy, 160, 20, note)
+    els += label("Each", px + 396, hy, 110, 20, note)
     for r, chance, each, pool in RATES:
         y = py + 150 + (r - 1) * 46
         els.append(row_plate(art, r, pw, y))
         els.append(stars_image(art, r, 12, PALETTE[r]["accent"] if r < 6 else "#ffd34a", px + 52, y, left=True))
         els += label(chance, px + 250, y, 150, 28, row_ink(r))
-        els += label(f"{each} of {pool}", px + 400, y, 180, 20, row_ink(r))
+        # The audit reads the percentages under their headings: each stands alone at its heading's x.
+        els += label(each, px + 396, y, 110, 22, row_ink(r))
+        els += label(f"of {pool}", px + 500, y + 1, 70, 16, row_ink(r), align="left")
     els += label("Every character of a rarity is equally likely.", px + 20, py + 150 + 6 * 46, pw - 40, 20, note)
     return art.symbol("rates_panel", only(2, els), frames=2, stops=[1, 2], cls="rates_panel")
 
@@ -638,38 +656,87 @@ def build_collection(art):
     return els, upper
 
 
+SHADE = "#4d3d57"  # the dark of a locked character's outline
+
+
+def build_shades(art, name="allchars_31"):
+    """The character art clip with every picture turned into its dark outline, frame for frame."""
+    shaded = f"{name}_shade"
+    if shaded in art.symbols:
+        return shaded
+    els = []
+    for e in art.symbols[name]["elements"]:
+        if "image" in e:
+            file = e["image"]["file"]
+            dark = art.document(f"shade_{file[:-4]}", silhouette(art.pictures[file], SHADE))
+            els.append(dict(e, image=dict(e["image"], file=dark)))
+        elif "symbol" in e:
+            els.append(dict(e, symbol=build_shades(art, e["symbol"])))
+        else:
+            els.append(e)
+    s = art.symbols[name]
+    return art.symbol(shaded, els, frames=s["frames"], labels=s["labels"], stops=s["stops"],
+                      on_demand=s.get("onDemand", False))
+
+
 def build_slot(art):
+    """A grid slot: the character on a cream tile with its level badge; locked, its dark outline on
+    a cooler tile with a small lock."""
     tw, th = TILE
     tile = pic.card(art, "slot_tile", tw, th, "#fffdf8", "#e8b9cf", radius=26)
-    locked = pic.card(art, "slot_locked", tw, th, "#e6dde3", "#b9a9b3", radius=26)
+    locked = pic.card(art, "slot_locked", tw, th, "#ddd3e4", "#a898b4", radius=26)
     owned = pic.frame(art, "slot_owned", tw, th, "#ffc531", radius=26)
+    char_at = at(0, -16, scale=0.27)
+    badge_y = th / 2 - 23
     art.symbol("slot_lock", [
         image(locked, -tw / 2 - 16, -th / 2 - 12, tw + 32, th + 40, span=(2, 2)),
-        icon_image(art, "lock", "#c9bcc4", 66, 0, -10, span=(2, 2)),
+        shape("ellipse", -48, -64, 96, 96, "#cfc3d9", span=(2, 2)),
+        clip("shade", build_shades(art), (2, 2), char_at),
+        plate_image(art, "lock_badge", 38, 38, dict(top="#f4eef8", bottom="#cbbdd6", edge="#8d7b9a"),
+                    radius=19, x=tw / 2 - 24, y=badge_y, span=(2, 2)),
+        icon_image(art, "lock", "#b3a3bf", 26, tw / 2 - 24, badge_y - 1, span=(2, 2)),
         image(owned, -tw / 2 - 16, -th / 2 - 12, tw + 32, th + 40, span=(3, 3)),
         image(pic.sparkle(art, "sparkle_gold", "#ffd34a"), tw / 2 - 34, -th / 2 - 6, 34, 34, span=(3, 3))],
         frames=3, stops="all")
     art.symbol("slot_button", [hit(-tw / 2, -th / 2, tw, th)], stops=[1])
     els = [image(tile, -tw / 2 - 16, -th / 2 - 12, tw + 32, th + 40),
-           shape("ellipse", -48, -62, 96, 96, "#fff0f6"),
-           clip("char", "allchars_31", keys=at(0, -14, scale=0.27))]
-    els.append(text("lvlx", -tw / 2 + 4, th / 2 - 38, tw - 8, 28, 20, PINK_DARK, ""))
+           shape("ellipse", -48, -64, 96, 96, "#fff0f6"),
+           clip("char", "allchars_31", keys=char_at),
+           plate_image(art, "level_badge", 108, 32, dict(top="#ff8fc0", bottom="#e9558f", edge="#b23a72"),
+                       radius=15, y=badge_y)]
+    els += label("", -48, badge_y + 1, 96, 21, WHITE, name="lvlx")
     els += [clip("lockx", "slot_lock"), clip("bt", "slot_button")]
     return art.symbol("slot", els, stops=[1])
 
 
+def page_marker(art):
+    """Behind the current page button: a warm glow, a thick gold ring and a pointer above it."""
+    defs = svg.radial("m", [(0, "#fff3a0", 1), (0.6, "#ffd34a", 0.7), (1, "#ffd34a", 0)])
+    out = (svg.circle(100, 110, 96, "url:m") + svg.circle(100, 110, 71, "none", 1, "#f6a21c", 9)
+           + svg.circle(100, 110, 71, "none", 1, WHITE, 3)
+           + svg.path("M84 4 L116 4 L100 26 Z", "#f6a21c", 1, "#b87400", 4))
+    return art.picture("page_marker_ring", 200, 210, out, defs)
+
+
+def page_stars(art, r, fill):
+    """A page button's stars: one row up to three, two rows beyond."""
+    rows = [r] if r <= 3 else [(r + 1) // 2, r // 2]
+    ys = [0] if len(rows) == 1 else [-14, 15]
+    size = {1: 19, 2: 15}.get(r, 12)
+    return [stars_image(art, n, size, fill, 0, y) for n, y in zip(rows, ys)]
+
+
 def build_page_bar(art):
     bar = pic.card(art, "page_bar", 704, 118, "#fff9f2", "#e6a9c4", radius=44)
-    marker = pic.marker(art)
-    art.symbol("page_marker", [image(marker, x - 75, PAGE_BAR_Y - 75, 150, 150, span=(r, r))
+    marker = page_marker(art)
+    art.symbol("page_marker", [image(marker, x - 75, PAGE_BAR_Y - 79, 150, 158, span=(r, r))
                                for r, x in zip(RARITIES, PAGE_X)], frames=6, stops="all")
     els = [image(bar, 8 - 16, PAGE_BAR_Y - 59 - 12, 736, 158), clip("eggon", "page_marker")]
     for r, x in zip(RARITIES, PAGE_X):
         p = PALETTE[r]
         look = dict(top=p["light"], bottom=p["main"], edge=p["dark"])
-        b = [plate_image(art, f"page_bt_r{r}", 92, 92, look, radius=46),
-             stars_image(art, 1, 15, p["accent"] if r < 6 else WHITE, 0, -22)]
-        b += label(str(r), -40, 16, 80, 34, WHITE, p["dark"])
+        b = [plate_image(art, f"page_bt_r{r}", 92, 92, look, radius=46)]
+        b += page_stars(art, r, p["accent"] if r < 6 else WHITE)
         b.append(hit(-50, -50, 100, 100))
         art.symbol(f"page_button_{r}", b, stops=[1])
         els.append(clip(f"starbt{r}", f"page_button_{r}", keys=at(x, PAGE_BAR_Y)))
@@ -827,6 +894,7 @@ def build(art):
     build_fade(art)
     build_ripple(art)
     build_ad_overlay(art)
+    build_house_ad(art)
     boot = build_boot(art)
     load = [shape("rect", 0, 0, W, H, CREAM, span=span("loaddata"))]
     home, home_up = build_home(art)

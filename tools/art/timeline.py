@@ -70,17 +70,24 @@ class Art:
         self.symbols = {}
 
     def picture(self, name, w, h, body, defs=""):
+        return self.document(name, svg.doc(w, h, body, defs))
+
+    def document(self, name, content):
+        """A picture given as a whole SVG document."""
         file = name + ".svg"
-        content = svg.doc(w, h, body, defs)
         if self.pictures.get(file, content) != content:
             raise ValueError(f"picture {file} drawn twice with different content")
         self.pictures[file] = content
         return file
 
-    def symbol(self, name, elements, frames=1, labels=None, stops=None, cls="", on_demand=False):
+    def symbol(self, name, elements, frames=1, labels=None, stops=None, cls="", takes_input=True,
+               on_demand=False):
+        """takes_input=False: instances let presses through to what lies beneath them."""
         if stops == "all":
             stops = list(range(1, frames + 1))
         body = {"frames": frames, "labels": labels or {}, "stops": stops or [], "class": cls}
+        if not takes_input:
+            body["input"] = False
         if on_demand:
             body["onDemand"] = True
         body["elements"] = list(elements)
@@ -127,7 +134,7 @@ def _compact_json(manifest):
     names = list(manifest["symbols"])
     for i, name in enumerate(names):
         s = manifest["symbols"][name]
-        head = {k: v for k, v in s.items() if k != "elements"}
+        head = {k: s[k] for k in ("frames", "labels", "stops", "class", "input", "onDemand") if k in s}
         out.append(f'    {json.dumps(name)}: {json.dumps(head)[:-1]}, "elements": [')
         els = s["elements"]
         for j, e in enumerate(els):

@@ -20,6 +20,7 @@ class MemoryRecord final : public Record {
  public:
   Value get(std::string_view key) const override;
   void set(std::string_view key, Value value) override;
+  void clear() override { values_.clear(); }
   bool flush() override;
 
   // What the last flush wrote, as a disk would hold it.

@@ -1,5 +1,7 @@
 #include "platform/headless/recording_audio.h"
 
+#include <algorithm>
+
 namespace platform {
 
 const char* channelName(Channel channel) {
@@ -29,9 +31,17 @@ SoundId RecordingAudio::createSound(std::string_view id, std::string_view asset)
 }
 
 Handle RecordingAudio::play(SoundId sound, double, int plays, Channel channel) {
-  playbacks_.push_back({sound, channel, true});
-  const Handle h{playbacks_.size()};
+  const Handle h{++lastHandle_};
   const bool known = sound >= 0 && sound < SoundId(sounds_.size());
+  if (known) {
+    std::size_t onChannel = 0;
+    for (const Playback& p : sounding_) onChannel += p.channel == channel;
+    if (onChannel >= kSoundingPerChannel) {
+      sounding_.erase(std::find_if(sounding_.begin(), sounding_.end(),
+                                   [channel](const Playback& p) { return p.channel == channel; }));
+    }
+    sounding_.push_back({h, sound, channel});
+  }
   emit({SoundOp::Kind::Play, channel, known ? sounds_[sound].id : "", known ? sounds_[sound].asset : "",
         plays, h, 1});
   return h;
@@ -39,26 +49,32 @@ Handle RecordingAudio::play(SoundId sound, double, int plays, Channel channel) {
 
 // Only a live playback is stopped or changed; a stale or empty handle leaves no trace.
 void RecordingAudio::stop(Handle h) {
-  if (!isPlaying(h)) return;
-  Playback& p = playbacks_[h.value - 1];
-  p.playing = false;
-  emit({SoundOp::Kind::Stop, p.channel, sounds_[p.sound].id, sounds_[p.sound].asset, 0, h, 1});
+  const Playback* p = find(h);
+  if (!p) return;
+  const SoundOp op{SoundOp::Kind::Stop, p->channel, sounds_[p->sound].id, sounds_[p->sound].asset, 0, h, 1};
+  sounding_.erase(sounding_.begin() + (p - sounding_.data()));
+  emit(op);
 }
 
 void RecordingAudio::setVolume(Handle h, double gain) {
-  if (!isPlaying(h)) return;
-  const Playback& p = playbacks_[h.value - 1];
-  emit({SoundOp::Kind::Volume, p.channel, sounds_[p.sound].id, sounds_[p.sound].asset, 0, h, gain});
+  const Playback* p = find(h);
+  if (!p) return;
+  emit({SoundOp::Kind::Volume, p->channel, sounds_[p->sound].id, sounds_[p->sound].asset, 0, h, gain});
+}
+
+const RecordingAudio::Playback* RecordingAudio::find(Handle h) const {
+  for (const Playback& p : sounding_)
+    if (p.handle.value == h.value) return &p;
+  return nullptr;
 }
 
 bool RecordingAudio::isPlaying(Handle h) const {
-  return h.value > 0 && h.value <= playbacks_.size() && playbacks_[h.value - 1].playing &&
-         playbacks_[h.value - 1].sound >= 0;
+  return h.value > 0 && find(h) != nullptr;
 }
 
 void RecordingAudio::emit(SoundOp op) {
   if (observer_) observer_(op);
-  ops_.push_back(std::move(op));
+  if (keepOps_) ops_.push_back(std::move(op));
 }
 
 }  // namespace platform

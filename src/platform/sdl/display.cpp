@@ -18,6 +18,22 @@ stage::KeyCode keyOf(const SDL_Keysym& k) {
   return stage::KeyCode::Other;
 }
 
+// The window an input or window event is meant for; 0 for events of the whole program.
+Uint32 windowIdOf(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT: return e.window.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: return e.tfinger.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return e.key.windowID;
+  }
+  return 0;
+}
+
 SDL_ScaleMode scaleModeOf(platform::Quality q) {
   switch (q) {
     case platform::Quality::Low:
@@ -135,6 +151,10 @@ void SdlDisplay::setFocus(bool focused, stage::Stage& stage) {
 }
 
 void SdlDisplay::handle(const SDL_Event& e, stage::Stage& stage) {
+  if (const Uint32 id = windowIdOf(e); id != 0 && id != SDL_GetWindowID(window_)) {
+    if (companion_ && id == companion_->windowId()) companion_->handle(e);
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -165,6 +185,9 @@ void SdlDisplay::handle(const SDL_Event& e, stage::Stage& stage) {
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           dirty_ = true;
+          break;
+        case SDL_WINDOWEVENT_CLOSE:  // with a second window open there is no quit event
+          quit_ = true;
           break;
       }
       return;
@@ -203,6 +226,7 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
   SDL_Event e;
   while (!quit_ && !exitRequested_ && SDL_PollEvent(&e)) handle(e, stage);
   if (quit_ || exitRequested_) return false;
+  if (companion_) companion_->update();
 
   const Uint64 now = SDL_GetPerformanceCounter();
   if (frameRate_ > 0 && focused_) owed_ += (now - last_) * Uint64(frameRate_);
@@ -236,14 +260,16 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
 
 void SdlDisplay::waitForNext() {
   if (quit_ || exitRequested_) return;
+  const Uint32 companionMs = companion_ ? companion_->msToNextUpdate() : 0;
   if (frameRate_ == 0 || !focused_) {
-    SDL_WaitEvent(nullptr);
+    companionMs > 0 ? SDL_WaitEventTimeout(nullptr, int(companionMs)) : SDL_WaitEvent(nullptr);
     return;
   }
   const Uint64 owed = owed_ + (SDL_GetPerformanceCounter() - last_) * Uint64(frameRate_);
   if (owed >= frequency_) return;
   const Uint64 counts = (frequency_ - owed + Uint64(frameRate_) - 1) / Uint64(frameRate_);
-  const Uint64 ms = (counts * 1000 + frequency_ - 1) / frequency_;
+  Uint64 ms = (counts * 1000 + frequency_ - 1) / frequency_;
+  if (companionMs > 0) ms = std::min<Uint64>(ms, companionMs);
   SDL_WaitEventTimeout(nullptr, int(ms));
 }
 

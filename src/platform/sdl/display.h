@@ -20,6 +20,18 @@
 
 namespace sdl {
 
+// Another window of the program (the house ad) that shares the display's loop: it gets the events
+// meant for its window and a turn at each iteration; the game's window never sees them.
+class CompanionWindow {
+ public:
+  virtual ~CompanionWindow() = default;
+  virtual Uint32 windowId() const = 0;  // 0 while it has no window
+  virtual void handle(const SDL_Event& e) = 0;
+  virtual void update() = 0;
+  // How long the loop may wait for events before the next update matters; 0 for as long as it likes.
+  virtual Uint32 msToNextUpdate() const = 0;
+};
+
 class SdlDisplay : public platform::Device {
  public:
   // Opens the window (full screen on the desktop, or a portrait window that fits the desktop when
@@ -48,6 +60,8 @@ class SdlDisplay : public platform::Device {
   // A PNG of the stage at one pixel per stage unit, the same picture as a headless screenshot.
   bool screenshot(const stage::Stage& stage, const std::string& pngPath, std::string& error);
 
+  void setCompanion(CompanionWindow* companion) { companion_ = companion; }
+
   bool exitRequested() const { return exitRequested_; }
   int exitCode() const { return exitCode_; }  // 0 unless exit(code) asked otherwise
   const Letterbox& letterbox() const { return letterbox_; }
@@ -69,6 +83,7 @@ class SdlDisplay : public platform::Device {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<StagePainter> painter_;
+  CompanionWindow* companion_ = nullptr;
   std::unique_ptr<Screenshotter> screenshotter_;
   Letterbox letterbox_;
   int outputWidth_ = 0, outputHeight_ = 0;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -22,6 +23,9 @@ constexpr int kBusyTimeoutMs = 250;
 enum class Verdict { kSound, kDamaged, kUnusable };
 
 std::string errorText(sqlite3* db, int rc) {
+  const int code = db == nullptr ? rc : sqlite3_extended_errcode(db);
+  if ((code & 0xff) == SQLITE_FULL || (db != nullptr && sqlite3_system_errno(db) == ENOSPC))
+    return "the disk is full";
   if (db == nullptr) return sqlite3_errstr(rc);
   return sqlite3_errmsg(db);
 }
@@ -210,8 +214,11 @@ std::unique_ptr<SaveDatabase> SaveDatabase::openForWriting(const std::string& pa
     // FULL syncs the log at every commit, so a flushed record survives a power cut as well as a
     // killed process; NORMAL would survive only the kill. One sync per draw is cheap next to the
     // reveal it follows.
+    // The log is checkpointed every 64 pages and cut back to 128 KB after each checkpoint, so the
+    // database and its log together stay well under a megabyte however long the play.
     for (const char* sql :
-         {"PRAGMA synchronous=FULL",
+         {"PRAGMA synchronous=FULL", "PRAGMA wal_autocheckpoint=64",
+          "PRAGMA journal_size_limit=131072",
           "CREATE TABLE IF NOT EXISTS records(record TEXT NOT NULL, key TEXT NOT NULL, value, "
           "PRIMARY KEY(record, key))"}) {
       Rows done = query(raw, sql);
@@ -236,10 +243,12 @@ std::unique_ptr<SaveDatabase> SaveDatabase::openForWriting(const std::string& pa
 
 std::unique_ptr<SaveDatabase> SaveDatabase::openForReading(const std::string& path, Log& log,
                                                            std::string& error) {
-  // Without a -wal file the database file is complete, so it may be read as immutable, which
-  // needs no -shm file next to it.
+  // Without a -wal file, or with the empty one a write that failed on a full disk leaves, the
+  // database file is complete, so it may be read as immutable, which needs no -shm file next to it.
   std::vector<std::pair<std::string, int>> ways = {{path, SQLITE_OPEN_READONLY}};
-  if (!exists(path + "-wal")) {
+  std::error_code ec;
+  const std::string wal = path + "-wal";
+  if (!exists(wal) || fs::file_size(wal, ec) == 0) {
     ways.emplace_back(uriForImmutable(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
   }
   for (const auto& [name, flags] : ways) {
@@ -270,6 +279,8 @@ bool SaveDatabase::prepareAll(std::string& error) {
        "INSERT INTO records(record, key, value) VALUES(?1, ?2, ?3) "
        "ON CONFLICT(record, key) DO UPDATE SET value = excluded.value"},
       {&deleteKey_, "DELETE FROM records WHERE record = ?1 AND key = ?2"},
+      {&deleteUnreadable_,
+       "DELETE FROM records WHERE record = ?1 AND typeof(value) NOT IN ('integer', 'text', 'null')"},
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
   };
@@ -296,9 +307,21 @@ bool SaveDatabase::run(sqlite3_stmt* stmt, std::string& error) {
   return rc == SQLITE_DONE;
 }
 
+bool SaveDatabase::bound(int rc, std::string& error) const {
+  if (rc == SQLITE_OK) return true;
+  error = describe(rc);
+  return false;
+}
+
+bool SaveDatabase::bindText(sqlite3_stmt* stmt, int index, std::string_view text,
+                            std::string& error) const {
+  return bound(sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8),
+               error);
+}
+
 bool SaveDatabase::load(std::string_view record, Keys& keys, std::string& error) {
   sqlite3_stmt* stmt = select_.get();
-  sqlite3_bind_text(stmt, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+  if (!bindText(stmt, 1, record, error)) return false;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const auto text = [stmt](int column) {
@@ -326,53 +349,42 @@ bool SaveDatabase::load(std::string_view record, Keys& keys, std::string& error)
   return rc == SQLITE_DONE;
 }
 
-bool SaveDatabase::write(std::string_view record, const Keys& keys, Keys& stored,
-                         std::string& error) {
-  std::vector<Keys::const_iterator> changed;
-  for (auto it = keys.begin(); it != keys.end(); ++it) {
-    const auto old = stored.find(it->first);
-    if (old == stored.end() || old->second != it->second) changed.push_back(it);
-  }
-  std::vector<std::string> removed;
-  for (const auto& [key, value] : stored) {
-    if (!keys.contains(key)) removed.push_back(key);
-  }
-
-  const auto bindText = [](sqlite3_stmt* stmt, int index, std::string_view text) {
-    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-  };
-  bool ok = run(begin_.get(), error);
+bool SaveDatabase::write(std::string_view record, const Keys& keys, std::string& error) {
+  if (!run(begin_.get(), error)) return false;
+  // What the file holds is read inside the write transaction, so the keys written below make it
+  // equal to `keys` whatever wrote the file before.
+  Keys stored;
+  bool ok = load(record, stored, error);
   sqlite3_stmt* upsert = upsert_.get();
-  for (std::size_t i = 0; ok && i < changed.size(); ++i) {
-    const auto& [key, value] = *changed[i];
-    bindText(upsert, 1, record);
-    bindText(upsert, 2, key);
+  for (auto it = keys.begin(); ok && it != keys.end(); ++it) {
+    const auto& [key, value] = *it;
+    if (const auto old = stored.find(key); old != stored.end() && old->second == value) continue;
+    ok = bindText(upsert, 1, record, error) && bindText(upsert, 2, key, error);
+    if (!ok) break;
     if (const auto* number = std::get_if<std::int64_t>(&value)) {
-      sqlite3_bind_int64(upsert, 3, *number);
+      ok = bound(sqlite3_bind_int64(upsert, 3, *number), error);
     } else if (const auto* text = std::get_if<std::string>(&value)) {
-      bindText(upsert, 3, *text);
+      ok = bindText(upsert, 3, *text, error);
     } else {
-      sqlite3_bind_null(upsert, 3);
+      ok = bound(sqlite3_bind_null(upsert, 3), error);
     }
-    ok = run(upsert, error);
+    ok = ok && run(upsert, error);
   }
   sqlite3_stmt* deleteKey = deleteKey_.get();
-  for (std::size_t i = 0; ok && i < removed.size(); ++i) {
-    bindText(deleteKey, 1, record);
-    bindText(deleteKey, 2, removed[i]);
-    ok = run(deleteKey, error);
+  for (auto it = stored.begin(); ok && it != stored.end(); ++it) {
+    if (keys.contains(it->first)) continue;
+    ok = bindText(deleteKey, 1, record, error) && bindText(deleteKey, 2, it->first, error) &&
+         run(deleteKey, error);
   }
-  if (ok) ok = run(commit_.get(), error);
-  if (!ok) {
-    if (sqlite3_get_autocommit(db_.get()) == 0) {
-      std::string ignored;
-      run(rollback_.get(), ignored);
-    }
-    return false;
+  ok = ok && bindText(deleteUnreadable_.get(), 1, record, error) &&
+       run(deleteUnreadable_.get(), error);
+  ok = ok && run(commit_.get(), error);
+  if (!ok && sqlite3_get_autocommit(db_.get()) == 0) {
+    std::string ignored;
+    run(rollback_.get(), ignored);
   }
-  for (const auto& it : changed) stored[it->first] = it->second;
-  for (const std::string& key : removed) stored.erase(key);
-  return true;
+  for (sqlite3_stmt* stmt : {upsert, deleteKey, deleteUnreadable_.get()}) sqlite3_clear_bindings(stmt);
+  return ok;
 }
 
 }  // namespace platform

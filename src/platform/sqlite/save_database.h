@@ -38,9 +38,8 @@ class SaveDatabase {
   // Adds the stored keys of `record` to `keys`. False on a read error; `error` says why.
   bool load(std::string_view record, Keys& keys, std::string& error);
   // Makes the stored keys of `record` equal to `keys` in one transaction, rolled back on error.
-  // `stored` is what the database holds for the record; only the keys that differ from it are
-  // written, and it is brought up to date when the transaction commits.
-  bool write(std::string_view record, const Keys& keys, Keys& stored, std::string& error);
+  // Only the keys that differ from what the file holds are written.
+  bool write(std::string_view record, const Keys& keys, std::string& error);
 
  private:
   struct CloseDb {
@@ -56,6 +55,8 @@ class SaveDatabase {
   bool prepareAll(std::string& error);
   bool run(sqlite3_stmt* stmt, std::string& error);  // steps a statement without rows
   std::string describe(int rc) const;
+  bool bound(int rc, std::string& error) const;  // checks what a bind returned
+  bool bindText(sqlite3_stmt* stmt, int index, std::string_view text, std::string& error) const;
 
   Db db_;
   Log& log_;
@@ -63,6 +64,7 @@ class SaveDatabase {
   Stmt begin_;
   Stmt upsert_;
   Stmt deleteKey_;
+  Stmt deleteUnreadable_;  // values that are neither integer, text nor NULL
   Stmt commit_;
   Stmt rollback_;
 };

@@ -1,7 +1,11 @@
 #include "platform/sqlite/sqlite_storage.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -26,6 +30,7 @@ class SqliteStorage::OpenRecord final : public Record {
       it->second = std::move(value);
     }
   }
+  void clear() override { keys_.clear(); }
   bool flush() override { return storage_.flush(*this); }
 
   const std::string& name() const { return name_; }
@@ -33,8 +38,6 @@ class SqliteStorage::OpenRecord final : public Record {
   // True once the keys are known to start from what the database holds for this record (possibly
   // nothing). Until then a flush must not replace a stored save this run never saw.
   bool synced = false;
-  // What the open database connection holds for this record; unknown after every new connection.
-  std::optional<Keys> stored;
 
  private:
   SqliteStorage& storage_;
@@ -47,7 +50,26 @@ SqliteStorage::SqliteStorage(std::string dataDir, Log& log)
       path_((std::filesystem::path(dataDir_) / "quibblo.sqlite").string()),
       log_(log) {}
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() {
+  if (lockFd_ >= 0) ::close(lockFd_);  // closing releases the lock
+}
+
+bool SqliteStorage::claim(std::string& error) {
+  if (lockFd_ >= 0) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir_, ec);
+  const std::string lockPath = (std::filesystem::path(dataDir_) / "quibblo.lock").string();
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    lockFd_ = fd;
+    return true;
+  }
+  const bool held = errno == EWOULDBLOCK;
+  ::close(fd);
+  if (held) error = "the save in " + dataDir_ + " is in use by another game; close that one first";
+  return !held;
+}
 
 bool SqliteStorage::persistent() const {
   return db_ != nullptr && !failing_;
@@ -64,7 +86,6 @@ Record& SqliteStorage::open(std::string_view name) {
     std::string error;
     if (db_->load(name, record->keys(), error)) {
       record->synced = true;
-      record->stored = record->keys();
     } else {
       record->keys().clear();
       disconnect();
@@ -110,28 +131,26 @@ void SqliteStorage::loadReadOnly(OpenRecord& record) {
 
 void SqliteStorage::disconnect() {
   db_.reset();
-  for (auto& [name, record] : records_) record->stored.reset();
 }
 
 bool SqliteStorage::flush(OpenRecord& record) {
   if (db_ == nullptr && !connect()) return false;
   std::string error;
-  if (!record.stored) {
+  if (!record.synced) {
     Keys stored;
     if (!db_->load(record.name(), stored, error)) {
       disconnect();
       failed("cannot read save record " + record.name() + " from " + path_ + ": " + error);
       return false;
     }
-    if (!record.synced && !stored.empty()) {
+    if (!stored.empty()) {
       failed("save record " + record.name() + " in " + path_ +
              " was not loaded by this run; it is kept and this run's progress is not saved");
       return false;
     }
     record.synced = true;
-    record.stored = std::move(stored);
   }
-  if (!db_->write(record.name(), record.keys(), *record.stored, error)) {
+  if (!db_->write(record.name(), record.keys(), error)) {
     // The next flush reconnects from scratch, checking the file again.
     disconnect();
     failed("cannot write save record " + record.name() + " to " + path_ + ": " + error);

@@ -1,0 +1,175 @@
+#include "play_world.h"
+
+namespace monkey {
+
+class LedgerStorage::LedgerRecord final : public platform::Record {
+ public:
+  LedgerRecord(platform::Record& inner, SaveLedger& ledger) : inner_(inner), ledger_(ledger) {}
+  platform::Value get(std::string_view key) const override { return inner_.get(key); }
+  void set(std::string_view key, platform::Value value) override {
+    if (key == "firsttime" && value == platform::Value{std::int64_t{1}}) ledger_.resetAsked = true;
+    ledger_.pending.insert_or_assign(std::string(key), value);
+    inner_.set(key, std::move(value));
+  }
+  void clear() override {
+    ledger_.pending.clear();
+    inner_.clear();
+  }
+  bool flush() override {
+    const bool written = inner_.flush();
+    if (written) {
+      ledger_.flushed = ledger_.pending;
+      ++ledger_.flushes;
+    }
+    return written;
+  }
+
+ private:
+  platform::Record& inner_;
+  SaveLedger& ledger_;
+};
+
+LedgerStorage::LedgerStorage(platform::Storage& inner, SaveLedger& ledger)
+    : inner_(inner), ledger_(ledger) {}
+LedgerStorage::~LedgerStorage() = default;
+
+platform::Record& LedgerStorage::open(std::string_view name) {
+  auto it = records_.find(name);
+  if (it == records_.end())
+    it = records_
+             .emplace(std::string(name), std::make_unique<LedgerRecord>(inner_.open(name), ledger_))
+             .first;
+  return *it->second;
+}
+
+namespace {
+
+class DrawCounter final : public game::GameObserver {
+ public:
+  explicit DrawCounter(PlayWorld& world) : world_(world) {}
+  void drawn(const game::GameState& g) override {
+    world_.drawnIds.push_back(g.gachaget);
+    ++world_.drawsSinceBase;
+    ++world_.draws;
+  }
+  void screenEntered(std::string_view, game::Int) override {}
+
+ private:
+  PlayWorld& world_;
+};
+
+}  // namespace
+
+// One start of the game: every backend is new, only the save database and the ledger carry over.
+struct PlayWorld::Run {
+  Run(PlayWorld& world, const app::Assets& assets, const std::string& dataDir, std::uint64_t seed)
+      : database(dataDir, log),
+        storage(database, world.ledger_),
+        random(seed),
+        stage(assets.manifest),
+        game(stage, platform::Services{audio, storage, ads, device, random, log}, assets.content),
+        counter(world) {
+    audio.setObserver([this](const platform::SoundOp& op) {
+      if (op.kind == platform::SoundOp::Kind::Play && op.channel == platform::Channel::Music)
+        music.insert(op.handle.value);
+      else if (op.kind == platform::SoundOp::Kind::Stop)
+        music.erase(op.handle.value);
+    });
+    game.setObserver(&counter);
+    game.registerClipClasses();
+    stage.start();
+    stage.run([this] { game.enterBoot(); });
+  }
+
+  QuietLog log;
+  platform::SqliteStorage database;
+  LedgerStorage storage;
+  platform::RecordingAudio audio;
+  platform::NoAds ads;
+  platform::HeadlessDevice device;
+  platform::SeededRandom random;
+  stage::Stage stage;
+  game::GameState game;
+  DrawCounter counter;
+  std::set<std::uint64_t> music;
+};
+
+PlayWorld::PlayWorld(const app::Assets& assets, std::string dataDir, std::uint64_t seed)
+    : assets_(assets), dataDir_(std::move(dataDir)), seed_(seed) {
+  run_ = std::make_unique<Run>(*this, assets_, dataDir_, seed_);
+}
+
+PlayWorld::~PlayWorld() = default;
+
+stage::Stage& PlayWorld::stage() {
+  return run_->stage;
+}
+game::GameState& PlayWorld::game() {
+  return run_->game;
+}
+bool PlayWorld::exitRequested() const {
+  return run_->device.exitRequested();
+}
+
+void PlayWorld::restart() {
+  run_.reset();
+  ++restarts;
+  ledger_.pending.clear();
+  ledger_.resetAsked = false;
+  loaded = false;
+  run_ = std::make_unique<Run>(*this, assets_, dataDir_, seed_ + restarts);
+}
+
+void PlayWorld::tick() {
+  if (run_->device.frameRate() <= 0) return;
+  run_->stage.tick();
+  ++ticks;
+}
+
+void PlayWorld::apply(const Event& e) {
+  stage::Stage& s = run_->stage;
+  switch (e.kind) {
+    case Event::Kind::Press:
+      s.press({e.x, e.y});
+      break;
+    case Event::Kind::Release:
+      s.release({e.x, e.y});
+      break;
+    case Event::Kind::Ticks:
+      break;  // the caller ticks, checking after each one
+    case Event::Kind::FocusLost:
+      s.focusLost();
+      break;
+    case Event::Kind::FocusRegained:
+      s.focusRegained();
+      break;
+    case Event::Kind::Key:
+      s.key(e.key, e.down);
+      break;
+    case Event::Kind::Restart:
+      restart();
+      break;
+  }
+}
+
+std::set<std::uint64_t> PlayWorld::musicSounding() const {
+  std::set<std::uint64_t> out;
+  for (std::uint64_t h : run_->music)
+    if (run_->audio.isPlaying(platform::Handle{h})) out.insert(h);
+  return out;
+}
+
+void PlayWorld::markLoaded() {
+  loaded = true;
+  pullsBase = 0;
+  for (int r = 1; r <= game::kRarities; ++r) pullsBase += run_->game.totalpulls[r];
+  drawsSinceBase = 0;
+}
+
+void PlayWorld::markReset() {
+  ledger_.resetAsked = false;
+  pullsBase = 0;
+  drawsSinceBase = 0;
+}
+
+}  // namespace monkey
