@@ -95,7 +95,8 @@ TEST_F(Prepare, AFrameIsTheSameWhateverWasPreparedBeforeIt) {
 }
 
 // Pictures of an on-demand symbol: none prepared ahead, each rasterised when drawn (several at once
-// in one frame), and only the most recently drawn kept, so that coming back draws the same again.
+// in one frame, and near the size drawn), and only the most recently drawn kept, so that coming
+// back draws the same again.
 TEST(PrepareOnDemand, RasterisesWhatAFrameDrawsAndKeepsOnlyTheRecentOnes) {
   constexpr int kPictures = int(sdl::StagePainter::kOnDemandKept) + 6;
   sdltest::TempDir dir;
@@ -117,7 +118,8 @@ TEST(PrepareOnDemand, RasterisesWhatAFrameDrawsAndKeepsOnlyTheRecentOnes) {
       "main": {"elements": [
         {"name": "a", "symbol": "chars", "keys": [{"frame": 1, "x": 0, "y": 0}]},
         {"name": "b", "symbol": "chars", "keys": [{"frame": 1, "x": 40, "y": 0}]},
-        {"name": "c", "symbol": "chars", "keys": [{"frame": 1, "x": 0, "y": 40}]}]}}})";
+        {"name": "c", "symbol": "chars", "keys": [{"frame": 1, "x": 0, "y": 40}]},
+        {"name": "small", "symbol": "chars", "keys": [{"frame": 1, "x": 60, "y": 120, "scale": 0.25}]}]}}})";
   const stage::Manifest manifest = stage::Manifest::parse(json, dir.path.string());
   stage::Stage stage(manifest);
   stage.start();
@@ -136,7 +138,10 @@ TEST(PrepareOnDemand, RasterisesWhatAFrameDrawsAndKeepsOnlyTheRecentOnes) {
     return target.draw(painter, stage);
   };
   const std::vector<Uint8> first = show(1, 2, 3);
-  EXPECT_EQ(painter.onDemandHeld(), 3u);
+  EXPECT_EQ(painter.onDemandHeld(), 4u) << "three at full size and the small one";
+  const std::size_t middleOfSmall = (3 * 122 + 1) * 300 * 4 + (3 * 62 + 1) * 4;  // BGRA
+  EXPECT_EQ(first[middleOfSmall + 2], 0x05);
+  EXPECT_EQ(first[middleOfSmall], 0x60);
   sdl::StagePainter fresh(target.renderer, manifest, sdltest::fontPath(), 3);
   for (int f = 1; f + 2 <= kPictures; f += 3) {
     show(f, f + 1, f + 2);

@@ -90,18 +90,21 @@ def check(chars, images):
     return problems
 
 
-def sheet(chars, images, out):
-    rows = {}
+def sheet(chars, images, out, cols=10):
+    """One band per rarity, ten characters to a line, from one star at the top to six."""
+    bands = {}
     for (cid, _), im in zip(chars, images):
         r = next(r for r, (lo, hi) in RARITY_IDS.items() if lo <= cid <= hi)
-        rows.setdefault(r, []).append(im)
-    cols = max(len(v) for v in rows.values())
-    cell = SIZE + 8
-    page = Image.new("RGBA", (cols * cell + 8, len(rows) * cell + 8), (255, 244, 251, 255))
-    for y, r in enumerate(sorted(rows)):
-        for x, im in enumerate(rows[r]):
-            page.alpha_composite(Image.fromarray(im), (8 + x * cell, 8 + y * cell))
-    page.convert("RGB").save(out, optimize=True)
+        bands.setdefault(r, []).append(im)
+    cell, gap = SIZE + 8, 24
+    lines = sum((len(v) + cols - 1) // cols for v in bands.values())
+    page = Image.new("RGBA", (cols * cell + 8, lines * cell + gap * (len(bands) - 1) + 8), (255, 244, 251, 255))
+    y = 8
+    for r in sorted(bands):
+        for i, im in enumerate(bands[r]):
+            page.alpha_composite(Image.fromarray(im), (8 + (i % cols) * cell, y + (i // cols) * cell))
+        y += (len(bands[r]) + cols - 1) // cols * cell + gap
+    page.convert("RGB").quantize(256).save(out, optimize=True)
 
 
 def main():

@@ -312,15 +312,52 @@ def build_reveal_effects(art):
         pieces.append(image(f, -15, -15, 30, 30, keys=ks))
     art.symbol("confetti", pieces, frames=36)
 
+    build_reveal_pop(art)
+    build_glow_pulse(art)
+    # The rarer the draw, the bigger the moment: every reveal pops with sparkles, wider each star;
+    # three stars and up turn rays, four and up glow, five and up throw confetti, and a six-star
+    # gets a second shower of confetti and a golden glow that beats.
     els = []
     for r in RARITIES:
-        if PALETTE[r]["rays"]:
+        p = PALETTE[r]
+        if r >= 4:
+            glow = pic.halo(art, f"reveal_glow_r{r}", p["glow"] if r < 6 else "#ffe27a", 300)
+            els.append(image(glow, -300, -300, 600, 600, span=(r, r), keys=[key(1, alpha=0.5 + 0.1 * (r - 4))]))
+        if r == 6:
+            els.append(clip(None, "glow_pulse", (r, r)))
+        if p["rays"]:
             els.append(clip(None, f"rays_r{r}", (r, r), [key(1, scale=0.6 + 0.08 * r)]))
         if r >= 5:
             els.append(clip(None, "confetti", (r, r)))
-        els.append(stars_image(art, r, 26, PALETTE[r]["accent"] if r < 6 else "#ffd34a", 0, -232,
-                               span=(r, r)))
+        if r == 6:
+            els.append(clip(None, "confetti", (r, r), [key(1, scaleX=-1, scaleY=1, y=-380)]))
+        els.append(clip(None, "reveal_pop", (r, r), [key(1, scale=0.7 + 0.12 * r)]))
+        els.append(stars_image(art, r, 26, p["accent"] if r < 6 else "#ffd34a", 0, -232, span=(r, r)))
     art.symbol("reveal_rarity", els, frames=6, stops="all")
+
+
+def build_reveal_pop(art):
+    """Sparkles bursting out of the character once, then gone, so the reveal can stand still."""
+    gold = pic.sparkle(art, "sparkle_gold", "#ffd34a")
+    white = pic.sparkle(art, "sparkle_white", WHITE)
+    els = []
+    for i in range(10):
+        a = math.radians(i * 36 + 18)
+        reach = 200 if i % 2 else 150
+        els.append(image(gold if i % 2 else white, -22, -22, 44, 44, span=(1, 13), keys=[
+            key(1, x=0, y=0, scale=0.3, alpha=1, rotation=0),
+            key(13, x=reach * math.cos(a), y=reach * math.sin(a), scale=1, alpha=0, rotation=120)]))
+    art.symbol("reveal_pop", els, frames=14, stops=[14])
+
+
+def build_glow_pulse(art):
+    """A golden ring of light that beats three times behind a six-star, then rests lit."""
+    halo = pic.halo(art, "pulse_gold", "#ffd34a", 320)
+    beats = [key(1, scale=0.8, alpha=0.3)]
+    for n in range(3):
+        beats += [key(1 + 16 * n + 8, scale=1.1, alpha=0.85), key(1 + 16 * (n + 1), scale=0.9, alpha=0.45)]
+    beats.append(key(60, scale=1, alpha=0.6))
+    art.symbol("glow_pulse", [image(halo, -320, -320, 640, 640, keys=beats)], frames=60, stops=[60])
 
 
 # ---------------------------------------------------------------- shared clips

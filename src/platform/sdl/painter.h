@@ -66,6 +66,7 @@ class StagePainter {
     double w, h, strokeWidth, radius;
     unsigned char fill[4], stroke[4];
     std::string file;  // images: full path
+    double resolution = 1;  // on-demand pictures: of the box's size at the output scale
     auto operator<=>(const ArtKey&) const = default;
   };
   struct Frame {  // where the stage goes in the output
@@ -84,8 +85,16 @@ class StagePainter {
   };
 
   ArtKey keyOf(const stage::Primitive& p, const std::string& folder) const;
+  // The key of the picture `clip` draws: on-demand ones at about the size it is drawn at.
+  ArtKey drawnKey(const stage::Stage& stage, const stage::Clip& clip) const;
+  RasterJob onDemandJob(const ArtKey& key) const;
+  static ArtKey atFullSize(ArtKey key) {
+    key.resolution = 1;
+    return key;
+  }
   RasterJob jobOf(const stage::Primitive& p, const std::string& folder) const;
-  SDL_Texture* art(const stage::Primitive& p, const std::string& folder);  // prepares on first use
+  // Prepares on first use.
+  SDL_Texture* art(const ArtKey& key, const stage::Primitive& p, const std::string& folder);
   SDL_Texture* upload(SDL_Surface* surface);                               // frees the surface
   // The jobs of the art under `clip` that a frame draws and that is not ready yet.
   void missingArt(const stage::Stage& stage, const stage::Clip& clip,
@@ -123,7 +132,7 @@ class StagePainter {
   std::vector<ArtKey> jobKeys_;
   std::unique_ptr<RasterPool> pool_;
   std::size_t uploaded_ = 0;  // jobs of pool_ now in art_
-  std::map<ArtKey, RasterJob> onDemandJobs_;       // the pictures of on-demand symbols
+  std::map<ArtKey, RasterJob> onDemandJobs_;       // the pictures of on-demand symbols, at resolution 1
   std::map<ArtKey, std::uint64_t> onDemandDrawn_;  // those in art_, by the paint that last drew them
   std::uint64_t paints_ = 0;
   std::unique_ptr<TextCache> text_;
