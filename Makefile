@@ -24,7 +24,10 @@ build: deps configure
 run: build
 	ASAN_OPTIONS=detect_leaks=0 $(BUILD)/quibblo $(ARGS)
 
-test: build
+# Tests treat warnings as errors, as CI does.
+test: deps configure
+	cmake -S . -B $(BUILD) -DQUIBBLO_WERROR=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Random play beyond the slices of `make test`: make monkey EVENTS=1000000 SEED=7
@@ -32,6 +35,10 @@ EVENTS ?= 1000000
 SEED ?= $(shell date +%s)
 monkey: build
 	$(BUILD)/tests/monkey/monkey --seed $(SEED) --events $(EVENTS) --report $(BUILD)/robustness/monkey-make.txt
+
+# docs/robustness.md from the figures of the last `make test` (and `make bench` for the long play).
+robustness:
+	scripts/robustness-report $(BUILD) $(RELEASE)
 
 # Benchmarks need a build without sanitizers.
 bench: deps

@@ -10,12 +10,11 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frame_timing.h"
 #include "headless_game.h"
 #include "platform/sdl/error.h"
 #include "platform/sdl/painter.h"
@@ -23,7 +22,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::timeFrames;
 
 std::string fontPath() { return std::string(QUIBBLO_SOURCE_ASSETS) + "/fonts/Comfortaa-Regular.ttf"; }
 
@@ -32,31 +31,6 @@ std::unique_ptr<bench::HeadlessGame> homeGame() {
   auto g = std::make_unique<bench::HeadlessGame>();
   for (int i = 0; i < 48; ++i) g->stage.tick();
   return g;
-}
-
-// Counters p50_<unit>, p99_<unit>, max_<unit> of the times, given in milliseconds.
-void reportPercentiles(benchmark::State& state, std::vector<double>& ms, bool micro) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  const double scale = micro ? 1000 : 1;
-  const std::string unit = micro ? "_us" : "_ms";
-  auto at = [&](double q) { return scale * ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))]; };
-  state.counters["p50" + unit] = at(0.50);
-  state.counters["p99" + unit] = at(0.99);
-  state.counters["max" + unit] = scale * ms.back();
-}
-
-// Times `frame` once per iteration.
-template <class Frame>
-void timeFrames(benchmark::State& state, Frame&& frame, bool micro = false) {
-  std::vector<double> ms;
-  ms.reserve(std::size_t(state.max_iterations));
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    frame();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  reportPercentiles(state, ms, micro);
 }
 
 void BM_HomeTick(benchmark::State& state) {

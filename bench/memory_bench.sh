@@ -15,15 +15,6 @@ source "$(dirname "$(realpath "$0")")/../scripts/lib/virtual-display.sh"
 run_in_virtual_display memory_bench "xvfb-run xauth" "$build"
 
 say() { echo "memory_bench: $*"; }
-wait_for() {  # wait_for SECONDS TEST...: polls TEST every 10 ms
-  local limit=$1
-  shift
-  for ((i = 0; i < limit * 100; i++)); do
-    "$@" && return 0
-    sleep 0.01
-  done
-  return 1
-}
 status_mb() { awk -v f="$2:" '$1 == f { printf "%.1f MB", $2 / 1024 }' "/proc/$1/status"; }
 
 cat >"$tmp/memory.txt" <<EOF

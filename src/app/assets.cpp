@@ -57,9 +57,14 @@ std::optional<Assets> loadAssets(const std::string& dir, std::string& error) {
     error = sounds.error;
     return std::nullopt;
   }
+  game::SoundboardResult soundboard = game::loadSoundboard(dir + "/soundboard.tsv", sounds.sounds);
+  if (!soundboard.error.empty()) {
+    error = soundboard.error;
+    return std::nullopt;
+  }
   try {
     return Assets{dir, stage::Manifest::load(dir + "/art/manifest.json"),
-                  {std::move(characters.rows), std::move(sounds.sounds)}};
+                  {std::move(characters.rows), std::move(sounds.sounds), std::move(soundboard.clips)}};
   } catch (const stage::ManifestError& e) {
     error = e.what();
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <utility>
 
 #include "app/run_log.h"
@@ -13,6 +14,7 @@
 #include "platform/ads/observed_ads.h"
 #include "platform/headless/headless_device.h"
 #include "platform/headless/recording_audio.h"
+#include "platform/observed_audio.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/error.h"
 #include "platform/sdl/house_ad_window.h"
@@ -63,7 +65,15 @@ struct Session::Impl {
         observer(trace),
         random(o.seed ? *o.seed : platform::SeededRandom::seedFromSystem()),
         storage(resolveDataDir(o), log),
-        fontPath(a.dir + "/fonts/Comfortaa-Regular.ttf") {}
+        fontPath(a.dir + "/fonts/Comfortaa-Regular.ttf") {
+#ifdef NDEBUG
+    // A player's game goes on past art it does not find, and says so once; test and debug builds
+    // stop at once with the path.
+    stage.setArtFaultReporter([this](const std::string& message) {
+      if (artFaults.insert(message).second) log.warn("art: " + message);
+    });
+#endif
+  }
 
   bool openBackends(std::string& error);
   bool openAds(std::string& error);
@@ -93,12 +103,14 @@ struct Session::Impl {
   std::unique_ptr<platform::ObservedAds> ads;
   platform::RecordingAudio recorder{false};  // the trace gets every operation as it happens
   std::unique_ptr<sdl::SdlAudio> sdlAudio;
+  std::unique_ptr<platform::ObservedAudio> observedAudio;
   platform::HeadlessDevice headless;
   std::unique_ptr<sdl::SdlDisplay> display;
   std::unique_ptr<sdl::Screenshotter> screenshotter;
   std::unique_ptr<sdl::HouseAdWindow> houseAd;
   std::unique_ptr<game::GameState> game;
   std::string fontPath;
+  std::set<std::string> artFaults;
 };
 
 bool Session::Impl::openBackends(std::string& error) {
@@ -114,9 +126,12 @@ bool Session::Impl::openBackends(std::string& error) {
     std::string audioError;
     sdlAudio = sdl::SdlAudio::open(assets.dir + "/sounds", log, audioError);
     if (!sdlAudio) log.warn("no sound: " + audioError);
+    if (sdlAudio)
+      observedAudio = std::make_unique<platform::ObservedAudio>(
+          *sdlAudio, [this](const platform::SoundOp& op) { trace.sound(op); });
   }
   if (!openAds(error)) return false;
-  platform::Audio& audio = sdlAudio ? static_cast<platform::Audio&>(*sdlAudio) : recorder;
+  platform::Audio& audio = observedAudio ? static_cast<platform::Audio&>(*observedAudio) : recorder;
   game = std::make_unique<game::GameState>(
       stage, platform::Services{audio, storage, *ads, device(), random, log}, assets.content);
   game->setObserver(&observer);

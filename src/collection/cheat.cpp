@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "shell/art_names.h"
+
 namespace game {
 
 using stage::EventType;
@@ -50,8 +52,8 @@ CheatDialog::CheatDialog(stage::Clip& clip, GameState& game) : clip_(clip), game
 }
 
 void CheatDialog::opened() {
-  if (stage::Clip* no = clip_.child("nobt")) no->on(EventType::Release, handler<&CheatDialog::nobtz>(this));
-  if (stage::Clip* yes = clip_.child("yesbt")) yes->on(EventType::Release, handler<&CheatDialog::yesbtz>(this));
+  if (stage::Clip* no = artPart(clip_, "nobt")) no->on(EventType::Release, handler<&CheatDialog::nobtz>(this));
+  if (stage::Clip* yes = artPart(clip_, "yesbt")) yes->on(EventType::Release, handler<&CheatDialog::yesbtz>(this));
 }
 
 void CheatDialog::nobtz() {

@@ -1,5 +1,7 @@
 #include "collection/collection_clips.h"
 
+#include "shell/art_names.h"
+
 namespace game {
 
 using stage::handler;
@@ -10,7 +12,7 @@ DetailPanel::DetailPanel(stage::Clip& clip, GameState& game) : clip_(clip), game
 
 // While the panel is open nothing else can be chosen: no slot, no page, no other screen.
 void DetailPanel::opened() {
-  if (stage::Clip* close = clip_.child("closebt"))
+  if (stage::Clip* close = artPart(clip_, "closebt"))
     close->on(stage::EventType::Release, handler<&DetailPanel::closebtx>(this));
   game_.setPageShown(false);
 }

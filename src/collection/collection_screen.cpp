@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/rarity_ranges.h"
+#include "shell/art_names.h"
 #include "shell/game_state.h"
 
 namespace game {
@@ -78,17 +79,17 @@ void GameState::updatelook() {
     if (!u) continue;
     u->setVisible(slot <= shownSlots(unitpage));
     const int id = slot + int(addnum);
-    if (stage::Clip* art = u->child("char")) art->gotoAndStop(id);
-    stage::Clip* lock = u->child("lockx");
+    if (stage::Clip* art = clip(slotName(slot) + ".char")) art->gotoAndStop(id);
+    stage::Clip* lock = clip(slotName(slot) + ".lockx");
     if (c[id] <= 0) {
       if (!lock) continue;
       lock->gotoAndStop(2);
       // The locked look draws the character's own outline in the dark.
-      if (stage::Clip* shade = lock->child("shade")) shade->gotoAndStop(id);
+      if (stage::Clip* shade = clip(slotName(slot) + ".lockx.shade")) shade->gotoAndStop(id);
       continue;
     }
     if (lock) lock->gotoAndStop(3);
-    if (stage::Clip* level = u->child("lvlx")) level->setText("Lv." + std::to_string(c[id]));
+    if (stage::Clip* level = clip(slotName(slot) + ".lvlx")) level->setText("Lv." + std::to_string(c[id]));
   }
   for (const char* layer : {"eggbottom.eggon", "eggtop", "bgxx"})
     if (stage::Clip* shown = clip(layer)) shown->gotoAndStop(int(unitpage));
@@ -104,7 +105,7 @@ void GameState::opengo() {
   panel->gotoAndStop(2);
   const int id = int(unitpick);
   const int rarity = int(rarex[id]);
-  auto child = [panel](std::string_view path) { return panel->find(path); };
+  auto child = [panel](std::string_view path) { return artPart(*panel, path); };
   if (stage::Clip* plate = child("charname")) plate->gotoAndStop(rarity);
   for (const char* field : {"charname.namex", "charname.namexx"})
     if (stage::Clip* name = child(field)) name->setText(namex[id]);

@@ -1,5 +1,7 @@
 #include "options/options_clips.h"
 
+#include "shell/art_names.h"
+
 namespace game {
 
 using stage::EventType;
@@ -11,16 +13,16 @@ QuestionDialog::QuestionDialog(stage::Clip& clip, GameState& game) : clip_(clip)
 }
 
 void QuestionDialog::resetAsked() {
-  if (stage::Clip* yes = clip_.child("yesbt"))
+  if (stage::Clip* yes = artPart(clip_, "yesbt"))
     yes->on(EventType::Release, handler<&GameState::yesbtz>(&game_));
-  if (stage::Clip* no = clip_.child("nobt"))
+  if (stage::Clip* no = artPart(clip_, "nobt"))
     no->on(EventType::Release, handler<&QuestionDialog::nobtz>(this));
 }
 
 void QuestionDialog::exitAsked() {
-  if (stage::Clip* yes = clip_.child("yesbt2"))
+  if (stage::Clip* yes = artPart(clip_, "yesbt2"))
     yes->on(EventType::Release, handler<&GameState::yesbtzz>(&game_));
-  if (stage::Clip* no = clip_.child("nobt2"))
+  if (stage::Clip* no = artPart(clip_, "nobt2"))
     no->on(EventType::Release, handler<&QuestionDialog::nobtz>(this));
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "options/soundboard_clips.h"
 #include "shell/game_state.h"
 
 namespace game {
@@ -45,6 +44,12 @@ void GameState::enterSoundboard() {
     bt->on(EventType::Release, handler<&GameState::exitbtx>(this));
   updatevoice();
   armVoiceButtons(*this, std::make_index_sequence<kSoundboardButtons>{});
+}
+
+std::string_view GameState::soundboardClip(Int person, Int button) const {
+  if (person < 1 || std::size_t(person) > content_.soundboard.size() || button < 1 || button > kSoundboardButtons)
+    return {};
+  return content_.soundboard[std::size_t(person - 1)][std::size_t(button - 1)];
 }
 
 void GameState::updatevoice() {

@@ -1,5 +1,7 @@
 #include "shell/clip_classes.h"
 
+#include "shell/art_names.h"
+
 namespace game {
 
 ClosingTransition::ClosingTransition(stage::Clip& clip, GameState& game) : clip_(clip), game_(game) {
@@ -25,7 +27,7 @@ ClosablePanel::ClosablePanel(stage::Clip& clip, GameState& game) : clip_(clip), 
 }
 
 void ClosablePanel::opened() {
-  if (stage::Clip* close = clip_.child("closebt"))
+  if (stage::Clip* close = artPart(clip_, "closebt"))
     close->on(stage::EventType::Release, stage::handler<&ClosablePanel::closebtx>(this));
 }
 

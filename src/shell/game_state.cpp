@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "shell/art_names.h"
 #include "collection/cheat.h"
 #include "collection/collection_clips.h"
 #include "options/options_clips.h"
@@ -73,6 +74,20 @@ void GameState::enterScreen(std::string_view label) {
     if (observer_) observer_->screenEntered(label, screen.mapx);
     (this->*screen.enter)();
   }
+}
+
+stage::Clip* GameState::clip(std::string_view path) const {
+  const std::string& screen = stage_.screenLabel();
+  stage::Clip* found = stage_.find(path);
+  if (findArtName(screenArt(), screen, path)) {
+    if (!found) stage_.artFault("screen \"" + screen + "\": no element \"" + std::string(path) + "\"");
+    return found;
+  }
+  for (const ArtList& list : screenArt())
+    for (const ArtName& name : list.names)
+      if (name.path == path) return nullptr;  // another screen's element
+  stage_.artFault("\"" + std::string(path) + "\" is in no screen's art list");
+  return found;
 }
 
 }  // namespace game

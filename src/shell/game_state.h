@@ -11,6 +11,7 @@
 
 #include "ads/ad_schedule.h"
 #include "data/character_content.h"
+#include "options/soundboard_table.h"
 #include "platform/platform.h"
 #include "shell/one_based.h"
 #include "shell/sound_catalogue.h"
@@ -32,6 +33,7 @@ inline constexpr Int kPullTotalCap = INT64_MAX / kRarities;
 struct GameContent {
   std::vector<data::CharacterContent> characters;
   std::vector<SoundEntry> sounds;
+  SoundboardTable soundboard = SoundboardTable(kVoicePersons);
 };
 
 // One key of the save record and the field it mirrors.
@@ -143,6 +145,8 @@ class GameState {
   void soundboardbtx();
   void updatevoice();
   void voicego();
+  // The clip on `button` (1..21) of the page of `person` (1..9); empty when the button has none.
+  std::string_view soundboardClip(Int person, Int button) const;
   void rightbtx();
   void leftbtx();
   void spambtx();
@@ -175,8 +179,10 @@ class GameState {
   void secretbt1x();
   void secretbt2x();
 
-  // Placed elements of the current screen, by instance path; null when not on this screen.
-  stage::Clip* clip(std::string_view path) const { return stage_.find(path); }
+  // Placed elements of the current screen, by instance path from the screens' art lists; null for
+  // an element that only other screens have. A path in no list, or missing from the art of a
+  // screen whose list names it, is a fault of the art contract.
+  stage::Clip* clip(std::string_view path) const;
 
   // Screen flow.
   Int mapx = 1;

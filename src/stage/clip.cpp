@@ -68,27 +68,24 @@ Clip* Clip::find(std::string_view path) const {
   return const_cast<Clip*>(at);
 }
 
-void Clip::gotoAndStop(int frame) {
-  jump(frame, false);
-}
-void Clip::gotoAndPlay(int frame) {
-  jump(frame, true);
-}
-
-void Clip::gotoAndStop(std::string_view label) {
-  const int frame = symbol_ ? symbol_->frameOfLabel(label) : 0;
-  if (frame > 0)
-    jump(frame, false);
-  else
-    stop();
+std::string Clip::path() const {
+  if (!parent_) return "the main clip";
+  std::string out = name().empty() ? "(unnamed)" : name();
+  for (const Clip* c = parent_; c && c->parent_; c = c->parent_)
+    out = (c->name().empty() ? "(unnamed)" : c->name()) + "." + out;
+  return out;
 }
 
-void Clip::gotoAndPlay(std::string_view label) {
+void Clip::gotoAndStop(int frame) { jump(frame, false); }
+void Clip::gotoAndPlay(int frame) { jump(frame, true); }
+void Clip::gotoAndStop(std::string_view label) { jumpToLabel(label, false); }
+void Clip::gotoAndPlay(std::string_view label) { jumpToLabel(label, true); }
+
+void Clip::jumpToLabel(std::string_view label, bool play) {
   const int frame = symbol_ ? symbol_->frameOfLabel(label) : 0;
-  if (frame > 0)
-    jump(frame, true);
-  else
-    play();
+  if (frame > 0) return jump(frame, play);
+  stage_.artFault(path() + ": no label \"" + std::string(label) + "\"");
+  stage_.run([&] { playing_ = play; });
 }
 
 void Clip::play() {
@@ -102,6 +99,8 @@ void Clip::stop() {
 // The play state always changes; only a real change of frame touches children and runs scripts.
 void Clip::jump(int frame, bool play) {
   stage_.run([&] {
+    if (frame < 1 || frame > totalFrames())
+      stage_.artFault(path() + ": frame " + std::to_string(frame) + " of " + std::to_string(totalFrames()));
     playing_ = play;
     frame = std::clamp(frame, 1, totalFrames());
     if (frame == frame_) return;
@@ -167,6 +166,9 @@ void Clip::runFrameScripts() {
 }
 
 void Clip::addFrameScript(int frame, Handler handler) {
+  if (frame < 1 || frame > totalFrames())
+    stage_.artFault(path() + ": a script for frame " + std::to_string(frame) + " of " +
+                    std::to_string(totalFrames()));
   stage_.run([&] {
     for (const FrameScript& s : frameScripts_)
       if (s.frame == frame && s.handler == handler) return;

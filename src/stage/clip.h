@@ -40,12 +40,14 @@ class Clip {
   const std::vector<Clip*>& children() const { return children_; }  // display order, bottom first
   Clip* child(std::string_view name) const;
   Clip* find(std::string_view dottedPath) const;  // "bottombar.optionsbt"
+  std::string path() const;                        // from the main clip, for messages
   Stage& stage() const { return stage_; }
 
   // Timeline.
   int currentFrame() const { return frame_; }
   int totalFrames() const;
   bool isPlaying() const { return playing_; }
+  // A frame out of range or an unknown label is a fault of the art contract (Stage::artFault).
   void gotoAndStop(int frame);
   void gotoAndStop(std::string_view label);
   void gotoAndPlay(int frame);
@@ -88,6 +90,7 @@ class Clip {
   };
 
   void jump(int frame, bool play);
+  void jumpToLabel(std::string_view label, bool play);
   std::vector<Handler>* handlersFor(EventType type);  // null for events no element takes
   void arriveAt(int frame);  // frame change: keep, discard, create children; run scripts
   void syncChildren(int newFrame, std::vector<Clip*>& created);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -16,6 +19,12 @@ namespace {
   throw ManifestError(where + ": " + what);
 }
 
+// A text quoted in a message is cut short, so a huge value cannot make a huge message.
+std::string excerpt(const std::string& text) {
+  constexpr std::size_t kMost = 40;
+  return text.size() <= kMost ? text : text.substr(0, kMost) + "...";
+}
+
 Color parseColor(const json& j, const std::string& where) {
   if (!j.is_string()) fail(where, "a colour must be a string like \"#rrggbb\"");
   const std::string s = j.get<std::string>();
@@ -27,12 +36,11 @@ Color parseColor(const json& j, const std::string& where) {
       if (c >= '0' && c <= '9') v += c - '0';
       else if (c >= 'a' && c <= 'f') v += c - 'a' + 10;
       else if (c >= 'A' && c <= 'F') v += c - 'A' + 10;
-      else fail(where, "bad colour \"" + s + "\"");
+      else fail(where, "bad colour \"" + excerpt(s) + "\"");
     }
     return static_cast<unsigned char>(v);
   };
-  if (s.size() != 7 && s.size() != 9) fail(where, "bad colour \"" + s + "\"");
-  if (s[0] != '#') fail(where, "bad colour \"" + s + "\"");
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') fail(where, "bad colour \"" + excerpt(s) + "\"");
   return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : static_cast<unsigned char>(255)};
 }
 
@@ -40,6 +48,22 @@ double num(const json& j, const char* key, double fallback, const std::string& w
   if (!j.contains(key)) return fallback;
   if (!j[key].is_number()) fail(where, std::string("\"") + key + "\" must be a number");
   return j[key].get<double>();
+}
+
+std::string textField(const json& j, const char* key, const char* fallback, const std::string& where) {
+  if (!j.contains(key)) return fallback;
+  if (!j[key].is_string()) fail(where, std::string("\"") + key + "\" must be a string");
+  return j[key].get<std::string>();
+}
+
+bool flag(const json& j, const char* key, bool fallback, const std::string& where) {
+  if (!j.contains(key)) return fallback;
+  if (!j[key].is_boolean()) fail(where, std::string("\"") + key + "\" must be true or false");
+  return j[key].get<bool>();
+}
+
+void needObject(const json& j, const std::string& where, const char* what) {
+  if (!j.is_object()) fail(where, std::string(what) + " must be an object");
 }
 
 // Frame numbers and counts are whole numbers a timeline can hold, so a slip in the artwork cannot
@@ -58,10 +82,11 @@ Rect parseBox(const json& j, const std::string& where) {
 
 Primitive parseShape(const json& j, const std::string& where) {
   Primitive p;
-  const std::string kind = j.value("kind", "rect");
+  needObject(j, where, "a shape");
+  const std::string kind = textField(j, "kind", "rect", where);
   if (kind == "rect") p.kind = PrimitiveKind::Rect;
   else if (kind == "ellipse") p.kind = PrimitiveKind::Ellipse;
-  else fail(where, "unknown shape kind \"" + kind + "\"");
+  else fail(where, "unknown shape kind \"" + excerpt(kind) + "\"");
   p.box = parseBox(j, where);
   if (j.contains("fill")) p.fill = parseColor(j["fill"], where);
   if (j.contains("stroke")) p.stroke = parseColor(j["stroke"], where);
@@ -73,10 +98,11 @@ Primitive parseShape(const json& j, const std::string& where) {
 Primitive parseImage(const json& j, const std::string& where) {
   Primitive p;
   p.kind = PrimitiveKind::Image;
+  needObject(j, where, "an image");
   if (!j.contains("file") || !j["file"].is_string()) fail(where, "an image needs a \"file\"");
   p.image = j["file"].get<std::string>();
   if (p.image.find("..") != std::string::npos || (!p.image.empty() && p.image[0] == '/'))
-    fail(where, "image file \"" + p.image + "\" must lie inside the art folder");
+    fail(where, "image file \"" + excerpt(p.image) + "\" must lie inside the art folder");
   p.box = parseBox(j, where);
   return p;
 }
@@ -84,16 +110,17 @@ Primitive parseImage(const json& j, const std::string& where) {
 Primitive parseText(const json& j, const std::string& where) {
   Primitive p;
   p.kind = PrimitiveKind::Text;
+  needObject(j, where, "a text");
   p.box = parseBox(j, where);
   p.fontSize = num(j, "size", 24, where);
   if (j.contains("color")) p.textColor = parseColor(j["color"], where);
-  const std::string align = j.value("align", "left");
+  const std::string align = textField(j, "align", "left", where);
   if (align == "left") p.align = TextAlign::Left;
   else if (align == "center") p.align = TextAlign::Center;
   else if (align == "right") p.align = TextAlign::Right;
-  else fail(where, "unknown text align \"" + align + "\"");
-  p.bold = j.value("bold", false);
-  p.text = j.value("text", "");
+  else fail(where, "unknown text align \"" + excerpt(align) + "\"");
+  p.bold = flag(j, "bold", false, where);
+  p.text = textField(j, "text", "", where);
   return p;
 }
 
@@ -103,6 +130,7 @@ std::vector<Key> parseKeys(const json& j, const std::string& where) {
   if (j.is_null()) return {Key{}};
   if (!j.is_array()) fail(where, "\"keys\" must be an array");
   for (const json& k : j) {
+    needObject(k, where, "a key");
     Key key;
     key.frame = frameNumber(k, "frame", 1, where);
     Transform t = last;
@@ -114,7 +142,7 @@ std::vector<Key> parseKeys(const json& j, const std::string& where) {
     t.rotation = num(k, "rotation", t.rotation, where);
     t.alpha = num(k, "alpha", t.alpha, where);
     key.transform = t;
-    key.tween = k.value("tween", true);
+    key.tween = flag(k, "tween", true, where);
     keys.push_back(key);
     last = t;
   }
@@ -155,8 +183,10 @@ Manifest Manifest::parse(std::string_view text, std::string folder) {
   }
   Manifest m;
   m.folder_ = std::move(folder);
+  needObject(root, "manifest", "the manifest");
   if (root.contains("stage")) {
     const json& s = root["stage"];
+    needObject(s, "stage", "\"stage\"");
     m.width_ = num(s, "width", 720, "stage");
     m.height_ = num(s, "height", 1280, "stage");
     if (s.contains("background")) m.background_ = parseColor(s["background"], "stage");
@@ -168,49 +198,51 @@ Manifest Manifest::parse(std::string_view text, std::string folder) {
   for (auto& [name, j] : root["symbols"].items()) {
     auto sym = std::make_unique<Symbol>();
     sym->name = name;
-    const std::string where = "symbol \"" + name + "\"";
+    const std::string where = "symbol \"" + excerpt(name) + "\"";
+    needObject(j, where, "a symbol");
     sym->frames = frameNumber(j, "frames", 1, where);
     if (sym->frames < 1) fail(where, "needs at least one frame");
     sym->stopFrames.assign(sym->frames + 1, false);
     if (j.contains("labels")) {
+      needObject(j["labels"], where, "\"labels\"");
       for (auto& [label, f] : j["labels"].items()) {
         const int frame = f.is_number_integer() ? f.get<int>() : 0;
-        if (frame < 1 || frame > sym->frames) fail(where, "label \"" + label + "\" is out of range");
+        if (frame < 1 || frame > sym->frames) fail(where, "label \"" + excerpt(label) + "\" is out of range");
         sym->labels[label] = frame;
       }
     }
     if (j.contains("stops")) {
+      if (!j["stops"].is_array()) fail(where, "\"stops\" must be an array");
       for (const json& f : j["stops"]) {
         const int frame = f.is_number_integer() ? f.get<int>() : 0;
         if (frame < 1 || frame > sym->frames) fail(where, "stop frame out of range");
         sym->stopFrames[frame] = true;
       }
     }
-    sym->className = j.value("class", "");
-    if (j.contains("onDemand")) {
-      if (!j["onDemand"].is_boolean()) fail(where, "\"onDemand\" must be true or false");
-      sym->onDemand = j["onDemand"].get<bool>();
-    }
-    if (j.contains("input") && !j["input"].is_boolean()) fail(where, "\"input\" must be true or false");
-    sym->takesInput = j.value("input", true);
+    sym->className = textField(j, "class", "", where);
+    sym->takesInput = flag(j, "input", true, where);
+    sym->onDemand = flag(j, "onDemand", false, where);
     m.symbols_[name] = std::move(sym);
   }
   for (auto& [name, j] : root["symbols"].items()) {
     Symbol& sym = *m.symbols_.find(name)->second;
     if (!j.contains("elements")) continue;
+    if (!j["elements"].is_array())
+      fail("symbol \"" + excerpt(name) + "\"", "\"elements\" must be an array");
     int index = 0;
     for (const json& e : j["elements"]) {
       ++index;
       Element el;
-      el.name = e.value("name", "");
-      const std::string where = "symbol \"" + name + "\", element " + std::to_string(index) +
-                                (el.name.empty() ? "" : " \"" + el.name + "\"");
+      const std::string at = "symbol \"" + excerpt(name) + "\", element " + std::to_string(index);
+      needObject(e, at, "an element");
+      el.name = textField(e, "name", "", at);
+      const std::string where = at + (el.name.empty() ? "" : " \"" + excerpt(el.name) + "\"");
       const int kinds = e.contains("symbol") + e.contains("shape") + e.contains("image") + e.contains("text");
       if (kinds != 1) fail(where, "needs exactly one of symbol, shape, image, text");
       if (e.contains("symbol")) {
-        const std::string target = e["symbol"].get<std::string>();
+        const std::string target = textField(e, "symbol", "", where);
         el.symbol = m.find(target);
-        if (!el.symbol) fail(where, "unknown symbol \"" + target + "\"");
+        if (!el.symbol) fail(where, "unknown symbol \"" + excerpt(target) + "\"");
       } else if (e.contains("shape")) {
         el.primitive = parseShape(e["shape"], where);
       } else if (e.contains("image")) {
@@ -227,9 +259,10 @@ Manifest Manifest::parse(std::string_view text, std::string folder) {
       sym.elements.push_back(std::move(el));
     }
   }
-  const std::string mainName = root.value("main", "main");
+  const std::string mainName = textField(root, "main", "main", "manifest");
   m.main_ = m.find(mainName);
-  if (!m.main_) fail("manifest", "main symbol \"" + mainName + "\" does not exist");
+  if (!m.main_) fail("manifest", "main symbol \"" + excerpt(mainName) + "\" does not exist");
+  m.refuseCycles();
   return m;
 }
 
@@ -244,6 +277,30 @@ Manifest Manifest::load(const std::string& path) {
   } catch (const ManifestError& e) {
     throw ManifestError(path + ": " + e.what());
   }
+}
+
+// A symbol that shows itself, directly or through others, would be built without end.
+void Manifest::refuseCycles() const {
+  enum class Mark { Unseen, Open, Done };
+  std::map<const Symbol*, Mark> marks;
+  std::vector<const Symbol*> path;
+  std::function<void(const Symbol&)> visit = [&](const Symbol& sym) {
+    Mark& mark = marks[&sym];
+    if (mark == Mark::Done) return;
+    if (mark == Mark::Open) {
+      std::string chain;
+      for (auto it = std::find(path.begin(), path.end(), &sym); it != path.end(); ++it)
+        chain += excerpt((*it)->name) + " > ";
+      fail("symbol \"" + excerpt(sym.name) + "\"", "contains itself (" + chain + excerpt(sym.name) + ")");
+    }
+    mark = Mark::Open;
+    path.push_back(&sym);
+    for (const Element& el : sym.elements)
+      if (el.symbol) visit(*el.symbol);
+    path.pop_back();
+    marks[&sym] = Mark::Done;
+  };
+  for (const auto& [name, sym] : symbols_) visit(*sym);
 }
 
 const Symbol* Manifest::find(std::string_view name) const {

@@ -94,6 +94,7 @@ class Manifest {
   const std::map<std::string, std::unique_ptr<Symbol>, std::less<>>& symbols() const { return symbols_; }
 
  private:
+  void refuseCycles() const;
   std::map<std::string, std::unique_ptr<Symbol>, std::less<>> symbols_;
   const Symbol* main_ = nullptr;
   double width_ = 720;

@@ -218,8 +218,17 @@ void Stage::forget(const std::vector<const void*>& owners) {
   if (root_) root_->forget(owners);
 }
 
+void Stage::artFault(const std::string& message) {
+  if (!artFaultReporter_) throw ArtError(message);
+  artFaultReporter_(message);
+}
+
 void Stage::requestScreen(std::string_view label) {
-  run([&] { pendingScreen_ = label; });
+  run([&] {
+    if (root_ && root_->symbol()->frameOfLabel(label) == 0)
+      artFault("the main clip has no screen \"" + std::string(label) + "\"");
+    pendingScreen_ = label;
+  });
 }
 
 // Runs when the outermost routine has returned. An entry routine's own request is carried out in
@@ -383,8 +392,7 @@ Matrix Stage::worldMatrix(const Clip& clip) const {
   return m;
 }
 
-// A hidden clip is measured where it would show, so that input aimed at it lands on whatever lies
-// there rather than at the stage's corner.
+// A hidden clip is measured where its art would show, not as an empty box at the stage's corner.
 Rect Stage::worldBounds(const Clip& clip) const {
   bool any = false;
   Rect out;

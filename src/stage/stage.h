@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,13 @@
 #include "stage/manifest.h"
 
 namespace stage {
+
+// Art the game addresses and the artwork does not have: a missing instance name, an unknown
+// label, a frame out of range. Names the clip by its path.
+struct ArtError : std::logic_error {
+  using std::logic_error::logic_error;
+};
+using ArtFaultReporter = std::function<void(const std::string& message)>;
 
 using BehaviourFactory = std::function<std::unique_ptr<ClipBehaviour>(Clip&)>;
 // Runs the entry routine of a screen after the main clip has moved to it.
@@ -30,6 +38,11 @@ class Stage {
   // factory get their behaviour when created, before their frame-1 scripts run.
   void registerClass(std::string className, BehaviourFactory factory);
   void setScreenEntry(ScreenEntry entry) { screenEntry_ = std::move(entry); }
+
+  // A fault of the art contract throws ArtError at once, unless a reporter is set (a release
+  // build logs it and goes on: the jump is clamped, an unknown label only sets the play state).
+  void setArtFaultReporter(ArtFaultReporter reporter) { artFaultReporter_ = std::move(reporter); }
+  void artFault(const std::string& message);
 
   // Creates the main clip (it arrives at frame 1).
   void start();
@@ -127,6 +140,7 @@ class Stage {
   const Manifest& manifest_;
   std::map<std::string, BehaviourFactory, std::less<>> factories_;
   ScreenEntry screenEntry_;
+  ArtFaultReporter artFaultReporter_;
   std::unique_ptr<Clip> root_;
   std::uint64_t lastId_ = 0;
   std::uint64_t tickCount_ = 0;

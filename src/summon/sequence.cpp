@@ -16,6 +16,10 @@ void stopAt(stage::Clip* clip, int frame) {
   if (clip) clip->gotoAndStop(frame);
 }
 
+void setText(stage::Clip* field, std::string text) {
+  if (field) field->setText(std::move(text));
+}
+
 }  // namespace
 
 // While a draw runs the summon button ignores presses, without even a click.
@@ -53,28 +57,22 @@ void GameState::gacha() {
       drawSummon();
       closePanels();
       showSummonControls(false);
-      if (stage::Clip* egg = clip("eggdrop")) {
-        egg->gotoAndPlay(2);
-        stopAt(egg->child("egg"), int(gachararity));
-      }
+      if (stage::Clip* egg = clip("eggdrop")) egg->gotoAndPlay(2);
+      stopAt(clip("eggdrop.egg"), int(gachararity));
       break;
     }
     case 3: {
       const int rarity = int(gachararity);
       stopAt(clip("bgx"), rarity);
       showSummonControls(false);
-      if (stage::Clip* reveal = clip("revealx")) {
-        reveal->gotoAndPlay(2);
-        stopAt(reveal->child("char"), int(gachaget));
-        if (stage::Clip* plate = reveal->child("charname")) {
-          plate->gotoAndStop(rarity);
-          if (stage::Clip* t = plate->child("namex")) t->setText(gachaname);
-          if (stage::Clip* t = plate->child("namexx")) t->setText(gachaname);
-        }
-        if (stage::Clip* level = reveal->find("lb.lb")) level->setText("Level " + std::to_string(gachalevel));
-        stopAt(reveal->child("rarity"), rarity);
-        stopAt(reveal->child("rarityx"), rarity);
-      }
+      if (stage::Clip* reveal = clip("revealx")) reveal->gotoAndPlay(2);
+      stopAt(clip("revealx.char"), int(gachaget));
+      stopAt(clip("revealx.charname"), rarity);
+      setText(clip("revealx.charname.namex"), gachaname);
+      setText(clip("revealx.charname.namexx"), gachaname);
+      setText(clip("revealx.lb.lb"), "Level " + std::to_string(gachalevel));
+      stopAt(clip("revealx.rarity"), rarity);
+      stopAt(clip("revealx.rarityx"), rarity);
       stopAt(clip("quibblo"), rarity);
       stopAt(clip("bgxx"), rarity);
       if (mutevoices == 1) rndvoiceplay();

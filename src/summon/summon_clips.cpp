@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shell/art_names.h"
+
 namespace game {
 
 using stage::handler;
@@ -47,16 +49,16 @@ StatsPanel::StatsPanel(stage::Clip& clip, GameState& game) : clip_(clip), game_(
 }
 
 void StatsPanel::opened() {
-  if (stage::Clip* close = clip_.child("closebt"))
+  if (stage::Clip* close = artPart(clip_, "closebt"))
     close->on(stage::EventType::Release, handler<&StatsPanel::closebtx>(this));
   Int total = 0;
   for (int r = 1; r <= kRarities; ++r) total += game_.totalpulls[r];
   const std::string totalText = "Total: " + std::to_string(total);
   for (const char* suffix : {"", "x"}) {
     for (int r = 1; r <= kRarities; ++r)
-      if (stage::Clip* field = clip_.child("pulls" + std::to_string(r) + suffix))
+      if (stage::Clip* field = artPart(clip_, "pulls" + std::to_string(r) + suffix))
         field->setText(std::to_string(game_.totalpulls[r]));
-    if (stage::Clip* field = clip_.child(std::string("total") + suffix + "x")) field->setText(totalText);
+    if (stage::Clip* field = artPart(clip_, std::string("total") + suffix + "x")) field->setText(totalText);
   }
 }
 

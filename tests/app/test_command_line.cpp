@@ -8,7 +8,7 @@ using app::parseScript;
 
 TEST(CommandLine, ReadsEveryOption) {
   const auto r = parseCommandLine({"--headless", "--windowed", "--data-dir", "/tmp/d", "--script", "-",
-                                   "--trace", "t.jsonl", "--seed", "42", "--assets", "a", "--ads", "none"});
+                                   "--trace", "t.jsonl", "--seed", "42", "--assets", "a", "--ads", "demo-fail"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless && r.options.windowed);
   EXPECT_EQ(r.options.dataDir, "/tmp/d");
@@ -16,6 +16,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(r.options.trace, "t.jsonl");
   EXPECT_EQ(r.options.seed, 42u);
   EXPECT_EQ(r.options.assets, "a");
+  EXPECT_EQ(r.options.ads, app::AdsMode::DemoFail);
 }
 
 TEST(CommandLine, WrongOptionsAreNamed) {
@@ -58,6 +59,7 @@ TEST(Script, BadLinesAreNamed) {
       {"focus away\n", "s:1: focus needs lost or regained"},
       {"key home down\n", "s:1: key \"home\" is not back, menu or other"},
       {"state now\n", "s:1: state takes no arguments"},
+      {"adfail banner\n", "s:1: adfail takes no arguments"},
   };
   for (const auto& [text, expected] : cases) {
     const auto r = parseScript(text, "s");

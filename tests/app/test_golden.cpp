@@ -47,6 +47,25 @@ TEST(Golden, FirstDrawsAndAVisitToTheOptions) {
   EXPECT_EQ(summarise(r.trace), lines(apptest::readFile(dir + "first_draw.expected")));
 }
 
+TEST(Golden, CollectionPagesThePanelAndTheCheat) {
+  const std::string dir = QUIBBLO_TEST_DIR "/app/golden/";
+  const apptest::Run r = apptest::runQuibblo("--seed 5", apptest::readFile(dir + "collection_cheat.script"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(summarise(r.trace), lines(apptest::readFile(dir + "collection_cheat.expected")));
+  for (const std::string& line : r.trace) {
+    const auto e = nlohmann::json::parse(line);
+    if (e["ev"] != "state") continue;
+    EXPECT_EQ(e["unitpage"], 3);
+    EXPECT_EQ(e["unitpick"], 303);
+    EXPECT_EQ(e["secrets"], 1);
+    int owned = 0;
+    for (const auto& count : e["c"]) owned += count.get<int>() == 1 ? 1 : 0;
+    EXPECT_EQ(owned, 135);
+    return;
+  }
+  ADD_FAILURE() << "no state event";
+}
+
 TEST(Golden, TheOptionsAndTheWayOutThroughTheExitQuestion) {
   const std::string dir = QUIBBLO_TEST_DIR "/app/golden/";
   const apptest::Run r = apptest::runQuibblo("--seed 5", apptest::readFile(dir + "options_exit.script"));

@@ -34,7 +34,7 @@ TEST(Program, WrongOptionsAndScriptLinesExitWithStatus2) {
     const apptest::Run r = apptest::runQuibblo(c.args, c.script);
     EXPECT_EQ(r.status, 2) << c.args << c.script;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_LT(r.err.size(), 1000u) << "a message quotes at most an excerpt";
+    EXPECT_EQ(r.err.find(std::string(100, 'x')), std::string::npos) << "a message quotes at most an excerpt";
   }
 }
 
@@ -74,7 +74,7 @@ TEST(Program, AMalformedCharacterFileIsRefusedNamingLineAndField) {
   const fs::path assets = fs::path(testing::TempDir()) / ("quibblo-bad-assets-" + std::to_string(::getpid()));
   fs::remove_all(assets);
   fs::create_directories(assets);
-  for (const char* entry : {"art", "sounds", "fonts", "sounds.tsv"})
+  for (const char* entry : {"art", "sounds", "fonts", "sounds.tsv", "soundboard.tsv"})
     fs::create_symlink(fs::path(QUIBBLO_SOURCE_ASSETS) / entry, assets / entry);
   std::string text = apptest::readFile(fs::path(QUIBBLO_SOURCE_ASSETS) / "characters.tsv");
   const auto thirdRow = text.find('\n', text.find('\n', text.find('\n') + 1) + 1) + 1;

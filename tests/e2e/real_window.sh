@@ -5,6 +5,8 @@
 #       picture of the same moment; the window's own pixels show the same button, letterboxed.
 #   (b) a pointer click sent from outside the program skips the opening: home comes well before the
 #       opening would have ended by itself.
+#   (c) the demo service's house ad after the 40th reveal takes the focus and the music stops;
+#       closing it gives the focus back and the music starts again.
 # Usage: real_window.sh QUIBBLO [PNG_PROBE X11_GRAB]   (the helpers default to the CMake build's)
 set -euo pipefail
 
@@ -138,3 +140,57 @@ home=$(screen_tick "$tmp/b.jsonl" home)
 end=$(grep '"ev":"exit"' "$tmp/b.jsonl" | sed -E 's/.*"tick":([0-9]+).*/\1/')
 ((${end:-0} >= 240)) || die "the clicked run ended at tick ${end:-?}, before its 240 ticks"
 echo "real_window: (b) pointer click at the opening: home at tick $home; window ${ww}x${wh} shows the button"
+
+# (c) The demo service's interstitial after the 40th reveal: its window takes the focus, so the
+#     music stops; a click on its close button gives the focus back and the music starts again.
+{
+  printf 'click opening\nticks 40\npress gachabt\nticks 30\n'
+  for ((i = 1; i < 40; i++)); do printf 'press gachabt\nticks 36\n'; done
+  printf 'ticks 120\nquit\n'  # time for the checks after the ad has closed
+} >"$tmp/ad.txt"
+"$game" --windowed --ads demo --data-dir "$tmp/data-c" --script "$tmp/ad.txt" --trace "$tmp/c.jsonl" &
+game_pid=$!
+game_window=$(timeout 30 xdotool search --sync --pid "$game_pid" --name '^Quibblo$' | head -1) ||
+  die "no window of the game found"
+# 40 reveals at 24 ticks a second take about a minute; the house ad shows about a second later.
+ad_window=$(timeout 120 xdotool search --sync --name '^Quibblo house ad$' | head -1) ||
+  die "no house ad window after 40 reveals: $(grep '"ev":"ad"' "$tmp/c.jsonl")"
+grep -q '"op":"interstitial"' "$tmp/c.jsonl" || die "a house ad without an interstitial request"
+
+# Trace events after the interstitial request, sounds of the music only.
+music_after_request() {
+  sed -n '/"op":"interstitial"/,$p' "$tmp/c.jsonl" | grep '"channel":"music"' | grep -E '"op":"(play|stop)"' |
+    sed -E 's/.*"op":"(play|stop)".*/\1/' | tr '\n' ' ' || true
+}
+for ((i = 0; i < 50; i++)); do
+  [[ "$(xdotool getwindowfocus)" == "$ad_window" && "$(music_after_request)" == "stop " ]] && break
+  sleep 0.1
+done
+[[ "$(xdotool getwindowfocus)" == "$ad_window" ]] || die "the house ad did not take the focus"
+[[ "$(music_after_request)" == "stop " ]] ||
+  die "the music did not stop when the ad took the focus: music events '$(music_after_request)'"
+sleep 1
+[[ "$(music_after_request)" == "stop " ]] || die "the music came back while the ad was shown"
+
+# The close button shows after a few seconds at the top right corner of the ad.
+read -r aw ah < <(xdotool getwindowgeometry --shell "$ad_window" | awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w, h }')
+ad_open() { xdotool search --name '^Quibblo house ad$' >/dev/null; }
+for ((i = 0; i < 10 && $(ad_open && echo 1 || echo 0); i++)); do
+  sleep 1
+  xdotool mousemove --window "$ad_window" $((aw * 650 / 720)) $((ah * 80 / 1280)) click 1 2>/dev/null || true
+  for ((j = 0; j < 10; j++)); do
+    ad_open || break
+    sleep 0.1
+  done
+done
+! ad_open || die "the house ad did not close at its close button"
+for ((i = 0; i < 50; i++)); do
+  [[ "$(music_after_request)" == "stop play " ]] && break
+  sleep 0.1
+done
+[[ "$(music_after_request)" == "stop play " ]] ||
+  die "the music did not come back with the focus: music events '$(music_after_request)'"
+[[ "$(xdotool getwindowfocus)" == "$game_window" ]] || die "the focus did not go back to the game"
+wait "$game_pid" || die "the run with the house ad ended with status $?"
+game_pid=""
+echo "real_window: (c) house ad took the focus, the music stopped, and came back when it closed"

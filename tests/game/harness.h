@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/character_content.h"
+#include "platform/ads/demo_ads.h"
 #include "platform/ads/no_ads.h"
+#include "platform/ads/observed_ads.h"
 #include "platform/headless/headless_device.h"
 #include "platform/headless/memory_storage.h"
 #include "platform/headless/recording_audio.h"
@@ -55,14 +58,28 @@ inline const stage::Manifest& shippedManifest() {
 inline game::GameContent shippedContent() {
   static const data::ContentResult chars = data::loadCharacterContent(QUIBBLO_SOURCE_ASSETS "/characters.tsv");
   static const game::SoundListResult sounds = game::loadSoundList(QUIBBLO_SOURCE_ASSETS "/sounds.tsv");
+  static const game::SoundboardResult board =
+      game::loadSoundboard(QUIBBLO_SOURCE_ASSETS "/soundboard.tsv", sounds.sounds);
   EXPECT_EQ(chars.error, "");
   EXPECT_EQ(sounds.error, "");
-  return {chars.rows, sounds.sounds};
+  EXPECT_EQ(board.error, "");
+  return {chars.rows, sounds.sounds, board.clips};
 }
 
+// Which advertising service the game is given: none, or the local demo one (headless, so its
+// house ad shows nowhere), optionally failing a few ticks after its first request.
+enum class AdService { None, Demo, DemoFail };
+
 struct Game {
-  explicit Game(platform::Storage* store = nullptr)
-      : stage(shippedManifest()),
+  explicit Game(platform::Storage* store = nullptr, AdService service = AdService::None)
+      : demoAds(service == AdService::None
+                    ? std::nullopt
+                    : std::make_optional<platform::DemoAds>(
+                          platform::DemoAds::Settings{service == AdService::DemoFail, nullptr},
+                          [this] { return stage.tickCount(); })),
+        ads(demoAds ? static_cast<platform::Ads&>(*demoAds) : noAds,
+            [this](const platform::AdOp& op) { adOps.push_back(op); }),
+        stage(shippedManifest()),
         game(stage, platform::Services{audio, store ? *store : storage, ads, device, random, log},
              shippedContent()) {
     game.registerClipClasses();
@@ -70,11 +87,16 @@ struct Game {
     stage.run([this] { game.enterBoot(); });
   }
 
+  // The ad service reports between ticks, as the program's loop lets it.
   void ticks(int n) {
-    for (int i = 0; i < n; ++i)
-      if (device.frameRate() > 0) stage.tick();
+    for (int i = 0; i < n; ++i) {
+      if (device.frameRate() == 0) continue;
+      if (demoAds) demoAds->poll();
+      stage.tick();
+    }
   }
   stage::Point centre(const std::string& path) {
+    // Tests may aim at hidden or covered elements on purpose, to see that they take no input.
     const stage::Aim aim = stage::aimAt(stage, path);
     EXPECT_EQ(aim.fault, "") << "on screen " << stage.screenLabel();
     return aim.fault.empty() ? aim.point : stage::Point{-1000, -1000};
@@ -83,6 +105,13 @@ struct Game {
   void release(const std::string& path) { stage.release(centre(path)); }
   void click(const std::string& path) {
     const stage::Point p = centre(path);
+    stage.press(p);
+    stage.release(p);
+  }
+  // A tap where the element would show, whatever covers or hides it: for tests that such a
+  // control takes no input.
+  void tapOver(const std::string& path) {
+    const stage::Point p = stage::aimAt(stage, path).point;
     stage.press(p);
     stage.release(p);
   }
@@ -110,7 +139,10 @@ struct Game {
 
   platform::RecordingAudio audio;
   platform::MemoryStorage storage;
-  platform::NoAds ads;
+  platform::NoAds noAds;
+  std::optional<platform::DemoAds> demoAds;
+  std::vector<platform::AdOp> adOps;  // every call the game made and every failure reported
+  platform::ObservedAds ads;
   platform::HeadlessDevice device;
   SteeredRandom random;
   RecordingLog log;

@@ -171,7 +171,7 @@ TEST(Collection, HiddenSlotsTakeNoTaps) {
   toCollection(g);
   g.release("eggbottom.starbt6");
   for (int n : {11, 18, 25}) {
-    g.release(slot(n, "bt"));
+    g.tapOver(slot(n, "bt"));
     EXPECT_EQ(g.game.btpick, 0) << n;
     EXPECT_EQ(frameOf(g, "showunit"), 1) << n;
   }

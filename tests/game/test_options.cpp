@@ -43,7 +43,7 @@ TEST(Options, ANewAccountShowsEverySwitchOnAndNoSoundboard) {
   EXPECT_FALSE(soundboardShown(g));
   EXPECT_EQ(g.game.unlocksound, 1);
   g.plays();
-  g.click("soundboardbt");
+  g.tapOver("soundboardbt");
   EXPECT_EQ(g.stage.screenLabel(), "options") << "a hidden button takes no taps";
   EXPECT_EQ(g.plays(), std::vector<std::string>{});
 }
@@ -253,7 +253,7 @@ TEST(Options, OneDialogShowsWhicheverQuestionWasAskedLast) {
   EXPECT_EQ(frame(g, "resetdata"), 3);
   g.game.resetbtz();
   EXPECT_EQ(frame(g, "resetdata"), 2);
-  g.click("creditsbt");
+  g.game.creditsbtx();
   g.stage.run([&] { g.game.requestScreen("home"); });  // the open overlays cover the bottom bar
   g.click("bottombar.optionsbt");
   EXPECT_EQ(frame(g, "creditsx"), 1) << "every visit starts with the overlays closed";

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "data/rarity_ranges.h"
 #include "harness.h"
-#include "options/soundboard_clips.h"
+#include "options/soundboard_table.h"
 #include "summon/voice_lines.h"
 
 using gametest::Game;
@@ -135,6 +136,7 @@ TEST(Soundboard, EveryButtonPlaysAClipOfItsPagesPerson) {
 
 // The board replays the reveal lines; the one exception is lisq's "baw", heard nowhere else.
 TEST(Soundboard, EveryClipButOneIsAlsoARevealLine) {
+  Game g;
   std::set<std::string_view> reveal;
   for (int rarity = 1; rarity <= game::kRarities; ++rarity)
     for (std::size_t entry = 1; entry <= game::revealVoiceCount(rarity); ++entry)
@@ -142,18 +144,47 @@ TEST(Soundboard, EveryClipButOneIsAlsoARevealLine) {
   std::vector<std::string_view> boardOnly;
   for (int person = 1; person <= game::kVoicePersons; ++person)
     for (int button = 1; button <= game::kSoundboardButtons; ++button)
-      if (const std::string_view id = game::soundboardClip(person, button);
-          !id.empty() && !reveal.count(id))
+      if (const std::string_view id = g.game.soundboardClip(person, button); !id.empty() && !reveal.count(id))
         boardOnly.push_back(id);
   EXPECT_EQ(boardOnly, std::vector<std::string_view>{"lisqbawsfx"});
   // The irregular rows, where a slip is easiest.
-  EXPECT_EQ(game::soundboardClip(1, 5), "fenk6starsfx");
-  EXPECT_EQ(game::soundboardClip(1, 6), "fenk6star2sfx");
-  EXPECT_EQ(game::soundboardClip(4, 1), "tromextra1sfx");
-  EXPECT_EQ(game::soundboardClip(6, 7), "guskcommonsfx");
-  EXPECT_EQ(game::soundboardClip(6, 8), "guskr3sfx");
-  EXPECT_EQ(game::soundboardClip(8, 2), "lisq3starsfx");
-  EXPECT_EQ(game::soundboardClip(9, 10), "");
+  const std::tuple<int, int, std::string_view> irregular[] = {
+      {1, 5, "fenk6starsfx"}, {1, 6, "fenk6star2sfx"}, {4, 1, "tromextra1sfx"}, {4, 4, "trom4starsfx"},
+      {6, 7, "guskcommonsfx"}, {6, 8, "guskr3sfx"},     {8, 2, "lisq3starsfx"},  {8, 8, "lisqbawsfx"},
+      {9, 9, "valo9sfx"},      {9, 10, ""},             {9, 21, ""}};
+  for (const auto& [person, button, id] : irregular)
+    EXPECT_EQ(g.game.soundboardClip(person, button), id) << person << "/" << button;
+}
+
+TEST(Soundboard, MalformedListsAreRejectedNamingLineAndField) {
+  const std::vector<game::SoundEntry> sounds = {{"fenkyosfx", "fenkyo", game::SoundKind::Voice, 1},
+                                                {"pelkreesfx", "pelkree", game::SoundKind::Voice, 2},
+                                                {"clicksfx", "clickxx", game::SoundKind::Effect, 0}};
+  const std::string header = "person\tbutton\tclip\tcaption\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"person\tbutton\tclip\n", "x.tsv:1: the header"},
+      {header, "x.tsv:1: no buttons listed"},
+      {header + "fenk\t1\tfenkyosfx\n", "x.tsv:2: expected 4 columns, found 3"},
+      {header + "fenkk\t1\tfenkyosfx\tYo\n", "x.tsv:2: field \"person\": \"fenkk\""},
+      {header + "fenk\t22\tfenkyosfx\tYo\n", "x.tsv:2: field \"button\": \"22\" is not a number 1..21"},
+      {header + "fenk\t0\tfenkyosfx\tYo\n", "x.tsv:2: field \"button\""},
+      {header + "fenk\t2x\tfenkyosfx\tYo\n", "x.tsv:2: field \"button\""},
+      {header + "fenk\t1\tfenkyosfx\tYo\nfenk\t1\tfenkyosfx\tYo\n", "x.tsv:3: field \"button\": fenk button 1 appears twice"},
+      {header + "fenk\t1\tfenkyoosfx\tYo\n", "x.tsv:2: field \"clip\": \"fenkyoosfx\" is not a voice of fenk"},
+      {header + "fenk\t1\tpelkreesfx\tRee\n", "x.tsv:2: field \"clip\": \"pelkreesfx\" is not a voice of fenk"},
+      {header + "fenk\t1\tclicksfx\tClick\n", "x.tsv:2: field \"clip\": \"clicksfx\""},
+      {header + "fenk\t1\tfenkyosfx\t\n", "x.tsv:2: field \"caption\": empty"},
+  };
+  for (const auto& [text, message] : cases) {
+    const game::SoundboardResult r = game::parseSoundboard(text, "x.tsv", sounds);
+    EXPECT_EQ(r.error.rfind(message, 0), 0u) << r.error << "\n  expected: " << message;
+  }
+  const game::SoundboardResult ok =
+      game::parseSoundboard(header + "pelk\t21\tpelkreesfx\tRee\r\n\nfenk\t3\tfenkyosfx\tYo\n", "x.tsv", sounds);
+  EXPECT_EQ(ok.error, "");
+  EXPECT_EQ(ok.clips[1][20], "pelkreesfx");
+  EXPECT_EQ(ok.clips[0][2], "fenkyosfx");
+  EXPECT_EQ(ok.clips[0][0], "");
 }
 
 TEST(Soundboard, WithSpamOffAPressCutsTheClipSounding) {

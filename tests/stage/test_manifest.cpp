@@ -51,11 +51,30 @@ TEST(Manifest, RejectsMalformedInputNamingThePlace) {
       {R"({"symbols": {"main": {"elements": [{"shape": {}, "text": {}}]}}})", "exactly one of"},
       {R"({"symbols": {"other": {}}})", "main symbol \"main\" does not exist"},
       {R"({"symbols": {"main": {"onDemand": 1}}})", "\"onDemand\" must be true or false"},
+      {R"({"symbols": {"main": {"input": "no"}}})", "\"input\" must be true or false"},
       {R"({"symbols": {"main": {"frames": 2e444}}})", "not valid JSON"},
       {R"({"symbols": {"main": {"frames": 2000000000}}})", "symbol \"main\": \"frames\" must be a whole number"},
       {R"({"symbols": {"main": {"frames": 1e300}}})", "\"frames\" must be a whole number"},
       {R"({"symbols": {"main": {"frames": 2, "elements": [{"shape": {}, "from": 1.5}]}}})", "\"from\" must be a whole"},
       {R"({"symbols": {"main": {"elements": [{"shape": {}, "keys": [{"frame": -1e12}]}]}}})", "\"frame\" must be"},
+      // Fields of the wrong JSON type.
+      {R"({"symbols": {"main": {"elements": [{"name": 5, "shape": {}}]}}})", "element 1: \"name\" must be a string"},
+      {R"({"symbols": {"main": {"elements": [{"symbol": 5}]}}})", "element 1: \"symbol\" must be a string"},
+      {R"({"symbols": {"main": {"elements": [5]}}})", "symbol \"main\", element 1: an element must be an object"},
+      {R"({"symbols": {"main": {"elements": {}}}})", "symbol \"main\": \"elements\" must be an array"},
+      {R"({"symbols": {"main": {"labels": ["home"]}}})", "\"labels\" must be an object"},
+      {R"({"symbols": {"main": {"stops": 3}}})", "\"stops\" must be an array"},
+      {R"({"symbols": {"main": 7}})", "symbol \"main\": a symbol must be an object"},
+      {R"({"symbols": {"main": {"class": []}}})", "\"class\" must be a string"},
+      {R"({"symbols": {"main": {"elements": [{"shape": 1}]}}})", "a shape must be an object"},
+      {R"({"symbols": {"main": {"elements": [{"text": {"bold": "yes"}}]}}})", "\"bold\" must be true or false"},
+      {R"({"symbols": {"main": {"elements": [{"shape": {}, "keys": [{"tween": 1}]}]}}})", "\"tween\" must be"},
+      {R"({"main": 3, "symbols": {"main": {}}})", "\"main\" must be a string"},
+      {R"([1, 2])", "the manifest must be an object"},
+      // Symbols that contain themselves.
+      {R"({"symbols": {"main": {"elements": [{"symbol": "main"}]}}})", "contains itself (main > main)"},
+      {R"({"symbols": {"main": {"elements": [{"symbol": "a"}]}, "a": {"elements": [{"symbol": "b"}]},
+          "b": {"elements": [{"symbol": "a"}]}}})", "contains itself (a > b > a)"},
   };
   for (const Case& c : cases) {
     try {
@@ -64,5 +83,16 @@ TEST(Manifest, RejectsMalformedInputNamingThePlace) {
     } catch (const ManifestError& e) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(Manifest, MessagesQuoteOnlyAnExcerptOfALongValue) {
+  const std::string huge(100000, 'q');
+  try {
+    Manifest::parse(R"({"symbols": {"main": {"elements": [{"symbol": ")" + huge + R"("}]}}})");
+    ADD_FAILURE() << "accepted";
+  } catch (const ManifestError& e) {
+    EXPECT_LT(std::string(e.what()).size(), 200u);
+    EXPECT_NE(std::string(e.what()).find("unknown symbol \"qqqq"), std::string::npos) << e.what();
   }
 }

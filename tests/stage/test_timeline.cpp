@@ -78,11 +78,56 @@ TEST(Timeline, JumpsByNumberAndLabelAndToTheSameFrame) {
   EXPECT_EQ(kid->currentFrame(), 2);
   EXPECT_EQ(log, (std::vector<std::string>{"4"}));
 
-  anim->gotoAndPlay("no such label");
-  EXPECT_EQ(anim->currentFrame(), 4);
-  EXPECT_TRUE(anim->isPlaying());
-  anim->gotoAndStop(99);  // clamped to the last frame
-  EXPECT_EQ(anim->currentFrame(), 5);
+}
+
+TEST(Timeline, ArtTheClipDoesNotHaveFailsAtOnceOrIsReportedAndSoftened) {
+  Fixture f(kTimeline);
+  f.stage.start();
+  stage::Clip* anim = f.stage.find("anim");
+  anim->gotoAndStop(4);
+  stage::Clip* kid = f.stage.find("anim.kid");
+  std::vector<std::string> log;
+  Tagged t{&log, "t"};
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    const char* message;
+    int frameAfter;  // with a reporter: the clip's frame after the fault
+    bool playingAfter;
+  };
+  const Case cases[] = {
+      {"unknown label, play", [&] { anim->gotoAndPlay("no such label"); }, "anim: no label \"no such label\"", 4, true},
+      {"unknown label, stop", [&] { anim->gotoAndStop("nope"); }, "anim: no label \"nope\"", 4, false},
+      {"frame past the end", [&] { anim->gotoAndStop(99); }, "anim: frame 99 of 5", 5, false},
+      {"frame 0", [&] { anim->gotoAndPlay(0); }, "anim: frame 0 of 5", 1, true},
+      {"a nested path", [&] { kid->gotoAndStop(3); }, "anim.kid: frame 3 of 2", 4, false},
+      {"a script past the end", [&] { anim->addFrameScript(6, t.handler()); }, "anim: a script for frame 6 of 5", 4, false},
+      {"no such screen", [&] { f.stage.requestScreen("nowhere"); }, "no screen \"nowhere\"", 4, false},
+  };
+  for (const Case& c : cases) {
+    anim->gotoAndStop(4);
+    kid = f.stage.find("anim.kid");
+    try {
+      c.fault();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const stage::ArtError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+
+  std::vector<std::string> reported;
+  f.stage.setArtFaultReporter([&](const std::string& m) { reported.push_back(m); });
+  for (const Case& c : cases) {
+    anim->gotoAndStop(4);
+    kid = f.stage.find("anim.kid");
+    reported.clear();
+    c.fault();
+    ASSERT_EQ(reported.size(), 1u) << c.what;
+    EXPECT_NE(reported[0].find(c.message), std::string::npos) << c.what << ": " << reported[0];
+    EXPECT_EQ(anim->currentFrame(), c.frameAfter) << c.what;
+    EXPECT_EQ(anim->isPlaying(), c.playingAfter) << c.what;
+  }
+  EXPECT_EQ(f.stage.root().currentFrame(), 1) << "an unknown screen is not entered";
 }
 
 TEST(Timeline, PlayingClipsWrapAroundAndStopOnArtStopFrames) {

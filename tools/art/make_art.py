@@ -378,17 +378,17 @@ def build_ripple(art):
 def build_ad_overlay(art):
     """A small "loading" badge in the top band, clear of every control; it takes no input, so a
     badge that a failure report leaves up never traps the player."""
-    dot = pic.spinner_dot(art)
+    dot = pic.spinner_dot(art, "spinner_dot_pink", PINK_DARK)
     dots = [image(dot, 18 * math.cos(math.radians(a)) - 4, 18 * math.sin(math.radians(a)) - 4, 8, 8,
                   keys=[key(1, alpha=0.25 + 0.75 * i / 7)]) for i, a in enumerate(range(0, 360, 45))]
     art.symbol("spinner", [clip(None, "spinner_dots", keys=[key(1, rotation=0), key(12, rotation=330)])],
                frames=12)
     art.symbol("spinner_dots", dots, stops=[1])
-    badge = pic.card(art, "badge_ad", 250, 64, CREAM, PINK_DARK, radius=32)
-    x, y = 235, 196
-    els = [image(badge, x - 16, y - 12, 282, 104, span=(2, 2)),
-           clip(None, "spinner", (2, 2), at(x + 42, y + 32))]
-    els += [dict(e, **{"from": 2, "to": 2}) for e in label("Loading an ad", x + 72, y + 34, 164, 24, INK)]
+    badge = pic.card(art, "badge_ad", 250, 56, CREAM, PINK_DARK, radius=28)
+    x, y = 235, 186
+    els = [image(badge, x - 16, y - 12, 282, 96, span=(2, 2)),
+           clip(None, "spinner", (2, 2), at(x + 40, y + 28))]
+    els += [dict(e, **{"from": 2, "to": 2}) for e in label("Loading an ad", x + 70, y + 30, 168, 24, INK)]
     art.symbol("ad_overlay", els, frames=2, stops=[1, 2], takes_input=False)
 
 
@@ -666,8 +666,11 @@ def build_rates_panel(art):
 
 def build_collection(art):
     s = span("collection")
+    # Rasterised at half size and drawn twice as large: a soft backdrop loses nothing, and the first
+    # turn to a page has a quarter of the pixels to prepare.
     bgs = [image(pic.backdrop(art, f"coll_bg_r{r}", PALETTE[r]["top"], PALETTE[r]["bottom"],
-                              pic.scattered(r + 10, 22)), 0, 0, W, H, span=(r, r)) for r in RARITIES]
+                              pic.scattered(r + 10, 22)), 0, 0, W / 2, H / 2, span=(r, r), keys=at(0, 0, scale=2))
+           for r in RARITIES]
     art.symbol("coll_bg", bgs, frames=6, stops="all")
 
     header = []
@@ -696,7 +699,7 @@ def build_collection(art):
 SHADE = "#4d3d57"  # the dark of a locked character's outline
 
 
-def build_shades(art, name="allchars_31"):
+def build_shades(art, name):
     """The character art clip with every picture turned into its dark outline, frame for frame."""
     shaded = f"{name}_shade"
     if shaded in art.symbols:
@@ -716,6 +719,32 @@ def build_shades(art, name="allchars_31"):
                       on_demand=s.get("onDemand", False))
 
 
+def scaled_symbol(art, name, k, suffix):
+    """A copy of a symbol drawn k times its size, its pictures given boxes of that size, so that they
+    are rasterised at the size they show (a slot's 25 characters cost a fraction of full ones)."""
+    small = f"{name}_{suffix}"
+    if small in art.symbols:
+        return small
+    els = []
+    for e in art.symbols[name]["elements"]:
+        keys = []
+        for kf in e.get("keys", [] if "image" in e else [key(1)]):
+            kf = dict(kf, **{a: round(kf[a] * k, 2) for a in ("x", "y") if a in kf})
+            if "image" not in e:  # a child clip keeps its own pictures' boxes and shrinks as a whole
+                for a in ("scale", "scaleX", "scaleY"):
+                    if a in kf:
+                        kf[a] *= k
+                if not any(a in kf for a in ("scale", "scaleX", "scaleY")):
+                    kf["scale"] = k
+            keys.append(kf)
+        e = dict(e, keys=keys) if keys else dict(e)
+        if "image" in e:
+            e["image"] = dict(e["image"], **{a: round(e["image"][a] * k, 2) for a in ("x", "y", "w", "h")})
+        els.append(e)
+    s = art.symbols[name]
+    return art.symbol(small, els, frames=s["frames"], labels=s["labels"], stops=s["stops"])
+
+
 def build_slot(art):
     """A grid slot: the character on a cream tile with its level badge; locked, its dark outline on
     a cooler tile with a small lock."""
@@ -723,12 +752,13 @@ def build_slot(art):
     tile = pic.card(art, "slot_tile", tw, th, "#fffdf8", "#e8b9cf", radius=26)
     locked = pic.card(art, "slot_locked", tw, th, "#ddd3e4", "#a898b4", radius=26)
     owned = pic.frame(art, "slot_owned", tw, th, "#ffc531", radius=26)
-    char_at = at(0, -16, scale=0.27)
+    thumb = scaled_symbol(art, "allchars_31", 0.27, "small")
+    char_at = at(0, -16)
     badge_y = th / 2 - 23
     art.symbol("slot_lock", [
         image(locked, -tw / 2 - 16, -th / 2 - 12, tw + 32, th + 40, span=(2, 2)),
         shape("ellipse", -48, -64, 96, 96, "#cfc3d9", span=(2, 2)),
-        clip("shade", build_shades(art), (2, 2), char_at),
+        clip("shade", build_shades(art, thumb), (2, 2), char_at),
         plate_image(art, "lock_badge", 38, 38, dict(top="#f4eef8", bottom="#cbbdd6", edge="#8d7b9a"),
                     radius=19, x=tw / 2 - 24, y=badge_y, span=(2, 2)),
         icon_image(art, "lock", "#b3a3bf", 26, tw / 2 - 24, badge_y - 1, span=(2, 2)),
@@ -738,7 +768,7 @@ def build_slot(art):
     art.symbol("slot_button", [hit(-tw / 2, -th / 2, tw, th)], stops=[1])
     els = [image(tile, -tw / 2 - 16, -th / 2 - 12, tw + 32, th + 40),
            shape("ellipse", -48, -64, 96, 96, "#fff0f6"),
-           clip("char", "allchars_31", keys=char_at),
+           clip("char", thumb, keys=char_at),
            plate_image(art, "level_badge", 108, 32, dict(top="#ff8fc0", bottom="#e9558f", edge="#b23a72"),
                        radius=15, y=badge_y)]
     els += label("", -48, badge_y + 1, 96, 21, WHITE, name="lvlx")

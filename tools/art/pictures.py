@@ -243,5 +243,5 @@ def toggle(art, on, color):
     return art.picture(f"toggle_{'on' if on else 'off'}_{color[1:]}", w + 16, h + 20, out, "")
 
 
-def spinner_dot(art):
-    return art.picture("spinner_dot", 40, 40, circle(20, 20, 16, WHITE), "")
+def spinner_dot(art, name="spinner_dot", fill=WHITE):
+    return art.picture(name, 40, 40, circle(20, 20, 16, fill), "")

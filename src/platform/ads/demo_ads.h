@@ -26,7 +26,7 @@ class HouseAdScreen {
 
 class DemoAds final : public Ads {
  public:
-  static constexpr std::uint64_t kLoadTicks = 24;        // about a second
+  static constexpr std::uint64_t kLoadTicks = 24;  // about a second
   static constexpr std::uint64_t kFailureAfterTicks = 3;
 
   struct Settings {

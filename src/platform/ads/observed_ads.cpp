@@ -3,11 +3,14 @@
 namespace platform {
 
 const char* adOpName(AdOp::Kind kind) {
-  static const char* const names[] = {"supported", "init", "banner", "bannerVisible", "interstitial", "failure"};
+  static const char* const names[] = {"supported",     "init",         "banner",
+                                      "bannerVisible", "interstitial", "failure"};
   return names[int(kind)];
 }
 
-const char* bannerSizeName(BannerSize) { return "smart"; }
+const char* bannerSizeName(BannerSize) {
+  return "smart";
+}
 
 const char* alignName(HAlign align) {
   static const char* const names[] = {"left", "center", "right"};

@@ -13,8 +13,9 @@ struct AdOp {
   enum class Kind { Supported, Init, Banner, BannerVisible, Interstitial, Failure };
   explicit AdOp(Kind k) : kind(k) {}
   Kind kind;
-  bool flag = false;   // supported: the answer; bannerVisible: visible; interstitial: show when loaded
-  std::string unit;    // init, interstitial
+  bool flag =
+      false;  // supported: the answer; bannerVisible: visible; interstitial: show when loaded
+  std::string unit;  // init, interstitial
   BannerSize size = BannerSize::Smart;
   HAlign halign = HAlign::Center;
   VAlign valign = VAlign::Top;

@@ -28,14 +28,16 @@ HouseAdWindow::HouseAdWindow(SdlDisplay& display, const stage::Manifest& manifes
       folder_(manifest.folder()),
       stageWidth_(manifest.width()),
       stageHeight_(manifest.height()) {
-  if (!symbol_) throw SdlError(std::string("the art has no \"") + kSymbol + "\" symbol for the house ad");
+  if (!symbol_)
+    throw SdlError(std::string("the art has no \"") + kSymbol + "\" symbol for the house ad");
   bool hasClose = false;
   for (const stage::Element& e : symbol_->elements) {
     if (e.name == kCloseArea) {
       closeArea_ = e.primitive.box;
       hasClose = true;
     }
-    if (e.symbol || e.primitive.kind != stage::PrimitiveKind::Image || svgs_.contains(e.primitive.image))
+    if (e.symbol || e.primitive.kind != stage::PrimitiveKind::Image ||
+        svgs_.contains(e.primitive.image))
       continue;
     const std::string path = pathOf(folder_, e.primitive.image);
     std::size_t size = 0;
@@ -44,7 +46,8 @@ HouseAdWindow::HouseAdWindow(SdlDisplay& display, const stage::Manifest& manifes
     svgs_[e.primitive.image].assign(static_cast<const char*>(data), size);
     SDL_free(data);
   }
-  if (!hasClose) throw SdlError(std::string("the house ad has no \"") + kCloseArea + "\" to close it");
+  if (!hasClose)
+    throw SdlError(std::string("the house ad has no \"") + kCloseArea + "\" to close it");
   display_.setCompanion(this);
 }
 
@@ -63,7 +66,8 @@ void HouseAdWindow::show() {
   SDL_GetWindowPosition(game, &x, &y);
   SDL_GetWindowSize(game, &w, &h);
   Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (SDL_GetWindowFlags(game) & SDL_WINDOW_FULLSCREEN_DESKTOP) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_GetWindowFlags(game) & SDL_WINDOW_FULLSCREEN_DESKTOP)
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Quibblo house ad", x, y, w, h, flags);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) {
