@@ -4,7 +4,7 @@ RELEASE ?= build-release
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench package assets docs clean monkey
+.PHONY: all deps configure build run test bench performance package assets docs clean monkey
 
 all: build
 
@@ -42,9 +42,14 @@ robustness:
 
 # Benchmarks need a build without sanitizers.
 bench: deps
+	@scripts/install-deps --bench
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIBBLO_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(RELEASE) -j $(JOBS)
 	bench/run $(RELEASE)
+
+# The benchmarks written up: docs/performance.md and its chart docs/frame-times.svg.
+performance: bench
+	bench/make-report $(RELEASE) docs
 
 # The Debian package of a release build: $(RELEASE)/quibblo_<version>_<arch>.deb.
 package: deps

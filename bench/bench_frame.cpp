@@ -16,6 +16,7 @@
 
 #include "frame_timing.h"
 #include "headless_game.h"
+#include "hidden_window.h"
 #include "platform/sdl/error.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/screenshot.h"
@@ -55,44 +56,9 @@ void BM_HomeFrameSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_HomeFrameSoftware)->Name("HomeFrame/soft")->Iterations(500)->Unit(benchmark::kMillisecond);
 
-// A hidden window at the stage's size with the renderer SDL picks first (GPU where there is one).
-class HiddenWindow {
- public:
-  bool open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = std::string("no video driver: ") + SDL_GetError();
-      return false;
-    }
-    started_ = true;
-    window_ = SDL_CreateWindow("bench_frame", 0, 0, 720, 1280, SDL_WINDOW_HIDDEN);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
-      error = std::string("no renderer for a hidden window: ") + SDL_GetError();
-      return false;
-    }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(renderer_, &info);
-    name_ = std::string(SDL_GetCurrentVideoDriver()) + "/" + info.name;
-    return true;
-  }
-  ~HiddenWindow() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  SDL_Renderer* renderer() const { return renderer_; }
-  const std::string& name() const { return name_; }
-
- private:
-  bool started_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::string name_;
-};
-
 void BM_HomeFrameWindow(benchmark::State& state) {
   auto g = homeGame();
-  HiddenWindow window;
+  bench::HiddenWindow window;
   std::string error;
   if (!window.open(error)) {
     state.SkipWithError(error.c_str());
@@ -112,12 +78,7 @@ void BM_HomeFrameWindow(benchmark::State& state) {
     SDL_SetRenderDrawColor(window.renderer(), 0, 0, 0, 255);
     SDL_RenderClear(window.renderer());
     painter->paint(g->stage, {0, 0, 720, 1280});
-    // GPU drivers queue the drawing; reading a pixel back waits until it is done.
-    Uint32 pixel = 0;
-    const SDL_Rect one{360, 1000, 1, 1};
-    SDL_RenderReadPixels(window.renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    benchmark::DoNotOptimize(pixel);
-    SDL_RenderPresent(window.renderer());
+    window.presentWaited();
   });
 }
 BENCHMARK(BM_HomeFrameWindow)->Name("HomeFrame/window")->Iterations(500)->Unit(benchmark::kMillisecond);

@@ -31,8 +31,9 @@ inline const app::Assets& shippedAssets() {
 
 // A game that has passed the opening and stands on home.
 struct HeadlessGame {
-  explicit HeadlessGame(platform::Storage* store = nullptr)
-      : stage(shippedAssets().manifest),
+  explicit HeadlessGame(platform::Storage* store = nullptr, std::uint64_t seed = 1)
+      : random(seed),
+        stage(shippedAssets().manifest),
         game(stage, platform::Services{audio, store ? *store : storage, ads, device, random, log},
              shippedAssets().content) {
     game.registerClipClasses();
@@ -47,7 +48,7 @@ struct HeadlessGame {
   platform::MemoryStorage storage;
   platform::NoAds ads;
   platform::HeadlessDevice device;
-  platform::SeededRandom random{1};
+  platform::SeededRandom random;
   QuietLog log;
   stage::Stage stage;
   game::GameState game;

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/asset_reader.h"
 #include "data/character_content.h"
+#include "shell/art_check.h"
 #include "shell/sound_catalogue.h"
 
 namespace app {
@@ -47,26 +49,39 @@ std::string findAssetsDir(const std::string& option, std::string& error) {
 }
 
 std::optional<Assets> loadAssets(const std::string& dir, std::string& error) {
-  data::ContentResult characters = data::loadCharacterContent(dir + "/characters.tsv");
+  const AssetReader reader(dir);
+  std::string text;
+  if (!reader.read("characters.tsv", text, error)) return std::nullopt;
+  data::ContentResult characters = data::parseCharacterContent(text, reader.pathOf("characters.tsv"));
   if (!characters.error.empty()) {
     error = characters.error;
     return std::nullopt;
   }
-  game::SoundListResult sounds = game::loadSoundList(dir + "/sounds.tsv");
+  if (!reader.read("sounds.tsv", text, error)) return std::nullopt;
+  game::SoundListResult sounds = game::parseSoundList(text, reader.pathOf("sounds.tsv"));
   if (!sounds.error.empty()) {
     error = sounds.error;
     return std::nullopt;
   }
-  game::SoundboardResult soundboard = game::loadSoundboard(dir + "/soundboard.tsv", sounds.sounds);
+  if (!reader.read("soundboard.tsv", text, error)) return std::nullopt;
+  game::SoundboardResult soundboard =
+      game::parseSoundboard(text, reader.pathOf("soundboard.tsv"), sounds.sounds);
   if (!soundboard.error.empty()) {
     error = soundboard.error;
     return std::nullopt;
   }
+  const std::string manifestPath = reader.pathOf("art/manifest.json");
+  if (!reader.read("art/manifest.json", text, error)) return std::nullopt;
   try {
-    return Assets{dir, stage::Manifest::load(dir + "/art/manifest.json"),
+    stage::Manifest manifest = stage::Manifest::parse(text, dir + "/art");
+    if (const std::string fault = game::firstArtFault(manifest); !fault.empty()) {
+      error = manifestPath + ": " + fault;
+      return std::nullopt;
+    }
+    return Assets{dir, std::move(manifest),
                   {std::move(characters.rows), std::move(sounds.sounds), std::move(soundboard.clips)}};
   } catch (const stage::ManifestError& e) {
-    error = e.what();
+    error = manifestPath + ": " + e.what();
     return std::nullopt;
   }
 }

@@ -45,7 +45,6 @@ void GameState::ux() {
 }
 
 void GameState::enterCollection() {
-  mapx = 4;
   gachapart = 1;
   playdub = 1;
   if (stage::Clip* fade = clip("fadex")) fade->gotoAndPlay(3);

@@ -1,12 +1,11 @@
 #include "data/character_content.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "data/rarity_ranges.h"
 #include "data/tsv.h"
 
 namespace data {
@@ -16,8 +15,15 @@ namespace {
 struct IdRange {
   int first, last;
 };
-constexpr IdRange kContentRanges[] = {{1, 25},    {51, 75},   {101, 120},
-                                      {151, 170}, {201, 220}, {301, 310}};
+
+// The content characters are the draw pools: the first ids of each rarity's range.
+constexpr std::array<IdRange, game::kRarityRanges.size()> contentRanges() {
+  std::array<IdRange, game::kRarityRanges.size()> out{};
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = {game::kRarityRanges[i].first, game::kRarityRanges[i].first + game::kRarityRanges[i].poolSize - 1};
+  return out;
+}
+constexpr std::array<IdRange, game::kRarityRanges.size()> kContentRanges = contentRanges();
 
 struct TextField {
   const char* name;
@@ -53,7 +59,7 @@ std::string checkText(std::string_view text, const TextField& field, std::size_t
              std::to_string(column + i) + " is not allowed";
   }
   if (!text.empty() && (text.front() == ' ' || text.back() == ' '))
-    return prefix + "\"" + std::string(text) + "\" has a leading or trailing space";
+    return prefix + "\"" + excerpt(text) + "\" has a leading or trailing space";
   if (text.size() < field.minLength || text.size() > field.maxLength)
     return prefix + "length " + std::to_string(text.size()) + " is out of range " +
            std::to_string(field.minLength) + ".." + std::to_string(field.maxLength);
@@ -65,13 +71,13 @@ int parseId(std::string_view text, std::string& error) {
   const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
                                                    [](char c) { return c >= '0' && c <= '9'; });
   if (!digits) {
-    error = "field \"id\": \"" + std::string(text) + "\" is not a decimal integer";
+    error = "field \"id\": \"" + excerpt(text) + "\" is not a decimal integer";
     return -1;
   }
   // Longer numbers cannot be content ids; keeping them short avoids overflow.
   const int id = text.size() > 4 ? -1 : std::stoi(std::string(text));
   if (!isContentId(id)) {
-    error = "field \"id\": " + std::string(text) + " is not a character id";
+    error = "field \"id\": " + excerpt(text) + " is not a character id";
     return -1;
   }
   return id;
@@ -80,7 +86,7 @@ int parseId(std::string_view text, std::string& error) {
 }  // namespace
 
 bool isContentId(int id) {
-  return std::any_of(std::begin(kContentRanges), std::end(kContentRanges),
+  return std::any_of(kContentRanges.begin(), kContentRanges.end(),
                      [id](const IdRange& r) { return id >= r.first && id <= r.last; });
 }
 
@@ -144,18 +150,6 @@ ContentResult parseCharacterContent(std::string_view text, std::string_view file
   std::sort(result.rows.begin(), result.rows.end(),
             [](const CharacterContent& a, const CharacterContent& b) { return a.id < b.id; });
   return result;
-}
-
-ContentResult loadCharacterContent(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    return ContentResult{{}, "cannot read \"" + path + "\": it is a directory"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ContentResult{{}, "cannot open \"" + path + "\""};
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return ContentResult{{}, "cannot read \"" + path + "\""};
-  return parseCharacterContent(text.str(), path);
 }
 
 }  // namespace data

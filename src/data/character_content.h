@@ -21,7 +21,6 @@ struct ContentResult {
 
 // Expects a header line "id<TAB>name<TAB>quote<TAB>credit" and then one row per content id.
 ContentResult parseCharacterContent(std::string_view text, std::string_view fileName);
-ContentResult loadCharacterContent(const std::string& path);
 
 // The ids that carry a character: 1-25, 51-75, 101-120, 151-170, 201-220, 301-310.
 bool isContentId(int id);

@@ -135,7 +135,6 @@ void GameState::loadStoredAccount() {
 }
 
 void GameState::enterLoadData() {
-  mapx = 2;
   stage_.on(stage::EventType::Press, stage::handler<&GameState::tappinz>(this));
   stopMusic();
   save1 = &sv_.storage.open(kRecordName);

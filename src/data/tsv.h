@@ -1,6 +1,7 @@
 #pragma once
 // Tab-separated asset files, read line by line with their line numbers for error messages.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,11 +9,16 @@ namespace data {
 
 class TsvLines {
  public:
-  explicit TsvLines(std::string_view text) : text_(text) {}
+  // A UTF-8 byte-order mark that an editor put in front is not part of the first line.
+  explicit TsvLines(std::string_view text) : text_(text) {
+    if (text_.starts_with(kByteOrderMark)) text_.remove_prefix(kByteOrderMark.size());
+  }
   // The next line without its line end (LF or CRLF). Empty text still has one (empty) line; a final
-  // newline ends the last line instead of starting another.
+  // newline ends the last line instead of starting another, and blank lines at the very end of the
+  // file are not lines of it.
   bool next(std::string_view& line) {
     if (pos_ > text_.size() || (pos_ == text_.size() && number_ > 0)) return false;
+    if (number_ > 0 && text_.find_first_not_of("\r\n", pos_) == std::string_view::npos) return false;
     auto end = text_.find('\n', pos_);
     if (end == std::string_view::npos) end = text_.size();
     line = text_.substr(pos_, end - pos_);
@@ -24,10 +30,17 @@ class TsvLines {
   int lineNumber() const { return number_; }
 
  private:
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::string_view text_;
   std::size_t pos_ = 0;
   int number_ = 0;
 };
+
+// A field quoted in a message is cut short, so a huge line cannot make a huge message.
+inline std::string excerpt(std::string_view text) {
+  constexpr std::size_t kMost = 40;
+  return text.size() <= kMost ? std::string(text) : std::string(text.substr(0, kMost)) + "...";
+}
 
 inline std::vector<std::string_view> splitTabs(std::string_view line) {
   std::vector<std::string_view> out;

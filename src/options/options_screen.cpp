@@ -22,7 +22,6 @@ bool ownsEveryContentCharacter(const OneBased<Int, kSlots>& counts) {
 }  // namespace
 
 void GameState::enterOptions() {
-  mapx = 5;
   gachapart = 1;
   if (stage::Clip* fade = clip("fadex")) fade->gotoAndPlay(3);
   playdub = 1;

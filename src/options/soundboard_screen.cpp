@@ -25,7 +25,6 @@ void armVoiceButtons(GameState& game, std::index_sequence<I...>) {
 }  // namespace
 
 void GameState::enterSoundboard() {
-  mapx = 6;
   gachapart = 1;
   if (stage::Clip* fade = clip("fadex")) fade->gotoAndPlay(3);
   if (musicplay == 2 && mutemusic == 1) stopMusic();
@@ -47,7 +46,8 @@ void GameState::enterSoundboard() {
 }
 
 std::string_view GameState::soundboardClip(Int person, Int button) const {
-  if (person < 1 || std::size_t(person) > content_.soundboard.size() || button < 1 || button > kSoundboardButtons)
+  if (person < 1 || std::size_t(person) > content_.soundboard.size() || button < 1 ||
+      button > kSoundboardButtons)
     return {};
   return content_.soundboard[std::size_t(person - 1)][std::size_t(button - 1)];
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "data/tsv.h"
 
@@ -12,9 +10,10 @@ namespace game {
 SoundboardResult parseSoundboard(std::string_view text, std::string_view fileName,
                                  const std::vector<SoundEntry>& sounds) {
   SoundboardResult result;
+  result.clips.resize(kVoicePersons);
   int lineNo = 0, buttons = 0;
   auto fail = [&](const std::string& what) {
-    result.clips = SoundboardTable(kVoicePersons);
+    result.clips.clear();
     result.error = std::string(fileName) + ":" + std::to_string(lineNo) + ": " + what;
     return result;
   };
@@ -34,9 +33,9 @@ SoundboardResult parseSoundboard(std::string_view text, std::string_view fileNam
       return fail("field \"person\": \"" + std::string(cols[0]) + "\" is not one of the nine voices");
     const int person = int(page - kVoicePages.begin()) + 1;
     int button = 0;
-    const auto [end, ec] = std::from_chars(cols[1].data(), cols[1].data() + cols[1].size(), button);
-    if (ec != std::errc() || end != cols[1].data() + cols[1].size() || button < 1 ||
-        button > kSoundboardButtons)
+    const char* const digitsEnd = cols[1].data() + cols[1].size();
+    const std::from_chars_result parsed = std::from_chars(cols[1].data(), digitsEnd, button);
+    if (parsed.ec != std::errc() || parsed.ptr != digitsEnd || button < 1 || button > kSoundboardButtons)
       return fail("field \"button\": \"" + std::string(cols[1]) + "\" is not a number 1..21");
     std::string& slot = result.clips[std::size_t(person - 1)][std::size_t(button - 1)];
     if (!slot.empty())
@@ -56,14 +55,6 @@ SoundboardResult parseSoundboard(std::string_view text, std::string_view fileNam
     return fail("no buttons listed");
   }
   return result;
-}
-
-SoundboardResult loadSoundboard(const std::string& path, const std::vector<SoundEntry>& sounds) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {{}, "cannot read the soundboard list " + path};
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parseSoundboard(buffer.str(), path, sounds);
 }
 
 }  // namespace game

@@ -18,10 +18,8 @@ inline constexpr int kSoundboardButtons = 21;
 inline constexpr std::array<std::string_view, kVoicePersons> kVoicePages{
     "fenk", "pelk", "tesk", "trom", "dovi", "gusk", "zubo", "lisq", "valo"};
 
-// The clip id on each button, by person and button from 0; empty where a button has none.
-// Held in a vector: clang 14 crashes evaluating copies of a fixed array of this many strings.
-using SoundboardPage = std::array<std::string, kSoundboardButtons>;
-using SoundboardTable = std::vector<SoundboardPage>;
+// The clip id on each button: a row per person, both counted from 0; empty where a button has none.
+using SoundboardTable = std::vector<std::array<std::string, kSoundboardButtons>>;
 
 struct SoundboardResult {
   SoundboardTable clips = SoundboardTable(kVoicePersons);
@@ -31,6 +29,5 @@ struct SoundboardResult {
 // Every clip must be a voice of the page's person in `sounds`.
 SoundboardResult parseSoundboard(std::string_view text, std::string_view fileName,
                                  const std::vector<SoundEntry>& sounds);
-SoundboardResult loadSoundboard(const std::string& path, const std::vector<SoundEntry>& sounds);
 
 }  // namespace game

@@ -71,6 +71,7 @@ void GameState::registerClipClasses() {
 void GameState::enterScreen(std::string_view label) {
   for (const ScreenEntry& screen : kScreenEntries) {
     if (screen.label != label) continue;
+    mapx = screen.mapx;  // each screen's number lives in this table only
     if (observer_) observer_->screenEntered(label, screen.mapx);
     (this->*screen.enter)();
   }

@@ -165,7 +165,7 @@ class GameState {
   void loopccca();
   void countDownToInterstitial();
 
-  // Collection.
+  // Collection. starbtx<N> is the handler starbtNx of page button N, ux<N> the handler uNx of slot N.
   void updatelook();
   template <int Page>
   void starbtx();

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <vector>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace stage {
 
@@ -264,19 +262,6 @@ Manifest Manifest::parse(std::string_view text, std::string folder) {
   if (!m.main_) fail("manifest", "main symbol \"" + excerpt(mainName) + "\" does not exist");
   m.refuseCycles();
   return m;
-}
-
-Manifest Manifest::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ManifestError("cannot read art manifest " + path);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const auto slash = path.find_last_of('/');
-  try {
-    return parse(buffer.str(), slash == std::string::npos ? "." : path.substr(0, slash));
-  } catch (const ManifestError& e) {
-    throw ManifestError(path + ": " + e.what());
-  }
 }
 
 // A symbol that shows itself, directly or through others, would be built without end.

@@ -83,7 +83,6 @@ class Manifest {
   // Parses manifest JSON; `folder` is where image files are looked up. Throws ManifestError naming
   // the symbol and element at fault.
   static Manifest parse(std::string_view json, std::string folder = ".");
-  static Manifest load(const std::string& path);
 
   const Symbol* find(std::string_view name) const;
   const Symbol& main() const { return *main_; }

@@ -268,7 +268,8 @@ void Stage::collectPlaying(Clip& clip) {
 }
 
 // Tick handlers first, then every clip that was playing when the tick began advances one frame,
-// parents before children, unless it was created or jumped earlier in this tick.
+// parents before children, unless it was created or jumped earlier in this tick, or is stopped
+// when its turn comes: a stop made during the tick holds the clip on the frame it shows.
 void Stage::tick() {
   Busy busy(*this);
   ++tickCount_;

@@ -5,6 +5,7 @@
 
 #include "data/rarity_ranges.h"
 #include "shell/game_state.h"
+#include "summon/voice_lines.h"
 
 namespace game {
 
@@ -25,14 +26,12 @@ constexpr std::array<int, 101> rarityOfRoll() {
 
 constexpr std::array<int, 101> kRarityOfRoll = rarityOfRoll();
 
-constexpr std::array<int, 6> kVoiceCounts{53, 44, 44, 47, 39, 26};
-
 Int uniformInt(platform::Random& random, Int n) { return Int(random.next() * double(n)); }
 
 }  // namespace
 
 void GameState::setVoiceCounts() {
-  for (int r = 1; r <= kRarities; ++r) voices[r] = kVoiceCounts[r - 1];
+  for (int r = 1; r <= kRarities; ++r) voices[r] = Int(revealVoiceCount(r));
 }
 
 void GameState::setPoolSizes() {

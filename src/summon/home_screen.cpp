@@ -8,7 +8,6 @@ using stage::EventType;
 using stage::handler;
 
 void GameState::enterHome() {
-  mapx = 3;
   markAccountOnHome();
   musicOnEntry(false);
   if (stage::Clip* layer = clip("bgxx")) layer->gotoAndStop(1);

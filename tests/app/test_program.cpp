@@ -7,7 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
 
 #include "run_binary.h"
 
@@ -129,4 +133,66 @@ TEST(Program, TheExitQuestionLeavesTheLastSaveAsItWas) {
   }
   EXPECT_TRUE(seen);
   fs::remove_all(data);
+}
+
+namespace {
+
+// A copy of the shipped assets (links to the files) whose art manifest `spoil` changes.
+fs::path assetsWithManifest(const std::string& name, const std::function<void(nlohmann::json&)>& spoil) {
+  const fs::path source(QUIBBLO_SOURCE_ASSETS);
+  const fs::path assets = fs::path(testing::TempDir()) / ("quibblo-art-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(assets);
+  fs::create_directories(assets / "art");
+  for (const auto& entry : fs::directory_iterator(source))
+    if (entry.path().filename() != "art") fs::create_symlink(entry.path(), assets / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(source / "art"))
+    if (entry.path().filename() != "manifest.json") fs::create_symlink(entry.path(), assets / "art" / entry.path().filename());
+  nlohmann::json manifest = nlohmann::json::parse(apptest::readFile(source / "art" / "manifest.json"));
+  spoil(manifest);
+  std::ofstream(assets / "art" / "manifest.json") << manifest.dump();
+  return assets;
+}
+
+nlohmann::json& mainElement(nlohmann::json& m, const std::string& name) {
+  for (nlohmann::json& e : m["symbols"][m["main"].get<std::string>()]["elements"])
+    if (e.value("name", "") == name) return e;
+  throw std::runtime_error("no element " + name);
+}
+
+}  // namespace
+
+// Artwork the game cannot play with is refused before anything starts, naming the file and fault.
+TEST(Program, ArtThatLacksWhatTheGameAddressesIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(nlohmann::json&)> spoil;
+    const char* message;
+  };
+  const auto mainSymbol = [](nlohmann::json& m) -> nlohmann::json& { return m["symbols"][m["main"].get<std::string>()]; };
+  const Case cases[] = {
+      {"no-home", [&](nlohmann::json& m) { mainSymbol(m)["labels"].erase("home"); },
+       "no screen label \"home\""},
+      {"no-summon", [](nlohmann::json& m) { mainElement(m, "gachabt")["name"] = "gachabutton"; },
+       "screen \"home\": \"gachabt\": no element"},
+      {"no-reveal", [](nlohmann::json& m) { mainElement(m, "revealx")["name"] = "reveal"; },
+       "\"revealx\": no element"},
+      {"labels-array", [&](nlohmann::json& m) { mainSymbol(m)["labels"] = nlohmann::json::array({"home"}); },
+       "\"labels\" must be an object"},
+      {"name-number", [](nlohmann::json& m) { mainElement(m, "pullsbt")["name"] = 5; },
+       "\"name\" must be a string"},
+      {"self", [&](nlohmann::json& m) {
+         const std::string symbol = mainElement(m, "gachabt")["symbol"];
+         m["symbols"][symbol]["elements"].push_back({{"symbol", symbol}});
+       }, "contains itself"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path assets = assetsWithManifest(c.name, c.spoil);
+    const apptest::Run r = apptest::runQuibblo("--assets " + assets.string(), "ticks 1\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find((assets / "art" / "manifest.json").string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.trace.empty()) << "refused before the game started";
+    fs::remove_all(assets);
+  }
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -24,7 +26,9 @@ TEST(CharacterContentTest, ContentIdsAreTheFirstIdsOfEachRarityRange) {
 }
 
 TEST(CharacterContentTest, ShippedFileHasTheRequiredForm) {
-  const auto result = data::loadCharacterContent(QUIBBLO_SOURCE_ASSETS "/characters.tsv");
+  std::ifstream in(QUIBBLO_SOURCE_ASSETS "/characters.tsv", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto result = data::parseCharacterContent(text, "characters.tsv");
   ASSERT_EQ(result.error, "");
   ASSERT_EQ(result.rows.size(), 120u);
 
@@ -72,9 +76,12 @@ std::string join(const std::vector<std::string>& lines, const std::string& eol) 
   return text;
 }
 
-TEST(CharacterContentTest, AcceptsCrlfAndAMissingFinalNewline) {
+// Line ends, a missing final newline, blank lines after the last row and a byte-order mark are
+// what editors leave behind; the sound list takes them alike.
+TEST(CharacterContentTest, AcceptsCrlfAMissingFinalNewlineTrailingBlankLinesAndAByteOrderMark) {
   for (const auto& text : {join(validLines(), "\r\n"), join(validLines(), "\n")}) {
-    for (const auto& variant : {text, text.substr(0, text.find_last_not_of("\r\n") + 1)}) {
+    const std::string trimmed = text.substr(0, text.find_last_not_of("\r\n") + 1);
+    for (const auto& variant : {text, trimmed, text + "\n", text + "\r\n\r\n", "\xEF\xBB\xBF" + text}) {
       const auto result = data::parseCharacterContent(variant, "t.tsv");
       EXPECT_EQ(result.error, "");
       ASSERT_EQ(result.rows.size(), 120u);
@@ -118,7 +125,6 @@ TEST(CharacterContentTest, ReportsTheFirstFaultWithFileLineAndField) {
       {"header", withLine(1, "id\tname\tquote"), {"t.tsv:1:", "header"}},
       {"too few columns", withLine(4, "3\tCritter 3\tHello"), {"t.tsv:4:", "found 3"}},
       {"too many columns", withLine(4, "3\tCritter 3\tHello\tdotsy\tx"), {"t.tsv:4:", "found 5"}},
-      {"blank line at the end", join(validLines(), "\n") + "\n", {"t.tsv:122:", "found 1"}},
       {"id not a number",
        withLine(5, "x4\tCritter 4\tHello\tdotsy"),
        {"t.tsv:5:", "field \"id\"", "\"x4\"", "decimal"}},
@@ -172,11 +178,5 @@ TEST(CharacterContentTest, EmptyTextFailsOnTheHeader) {
   EXPECT_THAT(data::parseCharacterContent("", "t.tsv").error, HasSubstr("t.tsv:1:"));
 }
 
-TEST(CharacterContentTest, UnreadableFileNamesThePath) {
-  const std::string missing = QUIBBLO_SOURCE_ASSETS "/no-such-characters.tsv";
-  EXPECT_THAT(data::loadCharacterContent(missing).error, HasSubstr(missing));
-  EXPECT_THAT(data::loadCharacterContent(QUIBBLO_SOURCE_ASSETS).error,
-              HasSubstr(QUIBBLO_SOURCE_ASSETS));
-}
 
 }  // namespace

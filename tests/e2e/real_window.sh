@@ -7,6 +7,8 @@
 #       opening would have ended by itself.
 #   (c) the demo service's house ad after the 40th reveal takes the focus and the music stops;
 #       closing it gives the focus back and the music starts again.
+#   (d) the default mode, full screen, without a window manager: the window covers the screen and
+#       the picture fills it.
 # Usage: real_window.sh QUIBBLO [PNG_PROBE X11_GRAB]   (the helpers default to the CMake build's)
 set -euo pipefail
 
@@ -194,3 +196,25 @@ done
 wait "$game_pid" || die "the run with the house ad ended with status $?"
 game_pid=""
 echo "real_window: (c) house ad took the focus, the music stopped, and came back when it closed"
+
+# (d) The default mode, full screen, on this X server without a window manager: the window covers
+# the screen and the picture fills it.
+printf 'click opening\nticks 120\nquit\n' >"$tmp/full.txt"
+"$game" --data-dir "$tmp/data-d" --script "$tmp/full.txt" --trace "$tmp/d.jsonl" &
+game_pid=$!
+for ((i = 0; i < 300; i++)); do
+  [[ -n "$(screen_tick "$tmp/d.jsonl" home)" ]] && break
+  sleep 0.1
+done
+[[ -n "$(screen_tick "$tmp/d.jsonl" home)" ]] || die "the full-screen run never entered home"
+sleep 0.5
+window=$(timeout 10 xdotool search --sync --pid "$game_pid" --name '^Quibblo$' | head -1) ||
+  die "no window of the full-screen game found"
+"$grab" "$window" "$tmp/full.png" || die "cannot read the full-screen window's pixels"
+# The virtual screen is 720x1280 (see virtual-display.sh): full screen, the stage at scale 1.
+read -r fw fh < <("$probe" "$tmp/full.png" | awk '$1 == "size" { print $2, $3 }')
+[[ "$fw $fh" == "720 1280" ]] || die "the full-screen window is ${fw}x${fh}, not the screen's 720x1280"
+check_home_picture "$tmp/full.png" "$tmp/full.probe" 1 "$tmp/headless.probe" 24
+wait "$game_pid" || die "the full-screen run ended with status $?"
+game_pid=""
+echo "real_window: (d) full screen without a window manager: the ${fw}x${fh} window shows home"

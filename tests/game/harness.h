@@ -6,10 +6,11 @@
 
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "data/character_content.h"
+#include "app/assets.h"
 #include "platform/ads/demo_ads.h"
 #include "platform/ads/no_ads.h"
 #include "platform/ads/observed_ads.h"
@@ -50,21 +51,19 @@ class RecordingLog final : public platform::Log {
   std::vector<std::string> lines, warnings;
 };
 
-inline const stage::Manifest& shippedManifest() {
-  static const stage::Manifest m = stage::Manifest::load(QUIBBLO_SOURCE_ASSETS "/art/manifest.json");
-  return m;
+// The shipped assets, read once through the program's own asset loading.
+inline const app::Assets& shippedAssets() {
+  static const app::Assets assets = [] {
+    std::string error;
+    std::optional<app::Assets> loaded = app::loadAssets(QUIBBLO_SOURCE_ASSETS, error);
+    if (!loaded) throw std::runtime_error(error);
+    return std::move(*loaded);
+  }();
+  return assets;
 }
 
-inline game::GameContent shippedContent() {
-  static const data::ContentResult chars = data::loadCharacterContent(QUIBBLO_SOURCE_ASSETS "/characters.tsv");
-  static const game::SoundListResult sounds = game::loadSoundList(QUIBBLO_SOURCE_ASSETS "/sounds.tsv");
-  static const game::SoundboardResult board =
-      game::loadSoundboard(QUIBBLO_SOURCE_ASSETS "/soundboard.tsv", sounds.sounds);
-  EXPECT_EQ(chars.error, "");
-  EXPECT_EQ(sounds.error, "");
-  EXPECT_EQ(board.error, "");
-  return {chars.rows, sounds.sounds, board.clips};
-}
+inline const stage::Manifest& shippedManifest() { return shippedAssets().manifest; }
+inline const game::GameContent& shippedContent() { return shippedAssets().content; }
 
 // Which advertising service the game is given: none, or the local demo one (headless, so its
 // house ad shows nowhere), optionally failing a few ticks after its first request.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "harness.h"
+#include "shell/art_check.h"
 #include "shell/art_names.h"
 
 namespace {
@@ -13,34 +14,12 @@ namespace {
 using game::ArtList;
 using game::ArtName;
 
-// The element at the end of `path`, the first name among the elements of `symbol` that `spans`
-// accepts, the rest among the elements of the symbols on the way (on any of their frames).
 const stage::Element* resolve(const stage::Symbol& symbol, std::string_view path, int frame) {
-  const stage::Symbol* at = &symbol;
-  const stage::Element* found = nullptr;
-  while (!path.empty()) {
-    if (!at) return nullptr;
-    const auto dot = path.find('.');
-    const std::string_view name = path.substr(0, dot);
-    found = nullptr;
-    for (const stage::Element& e : at->elements)
-      if (e.name == name && (frame == 0 || e.spans(frame))) found = &e;
-    if (!found) return nullptr;
-    at = found->symbol;
-    frame = 0;
-    path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
-  }
-  return found;
+  return game::resolveArtPath(symbol, path, frame);
 }
 
-// What is wrong with one name, or "" when the art has what the game addresses.
 std::string check(const ArtName& name, const stage::Symbol* symbol, bool exists) {
-  if (!exists) return "no element";
-  const int frames = symbol ? symbol->frames : 1;
-  if (frames < name.frames) return "needs " + std::to_string(name.frames) + " frames, has " + std::to_string(frames);
-  for (std::string_view label : name.labels)
-    if (!symbol || symbol->frameOfLabel(label) == 0) return "no label \"" + std::string(label) + "\"";
-  return "";
+  return game::artNameFault(name, symbol, exists);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 struct ScreenLog final : game::GameObserver {
   explicit ScreenLog(const stage::Stage& s) : stage(s) {}
   void drawn(const game::GameState&) override {}
-  void screenEntered(std::string_view label, game::Int) override {
-    entered.push_back(std::string(label) + "@" + std::to_string(stage.tickCount()));
+  void screenEntered(std::string_view label, game::Int mapx) override {
+    entered.push_back(std::string(label) + "@" + std::to_string(stage.tickCount()) + " mapx " + std::to_string(mapx));
   }
   const stage::Stage& stage;
   std::vector<std::string> entered;
@@ -36,7 +36,7 @@ TEST(Boot, OpeningPlaysToItsEndThenTheTransitionLeadsHome) {
   EXPECT_TRUE(screens.entered.empty());
   g.ticks(1);
   const std::string tick = std::to_string(end + 32);
-  EXPECT_EQ(screens.entered, (std::vector<std::string>{"loaddata@" + tick, "home@" + tick}));
+  EXPECT_EQ(screens.entered, (std::vector<std::string>{"loaddata@" + tick + " mapx 2", "home@" + tick + " mapx 3"}));
   EXPECT_EQ(g.game.mapx, 3);
   EXPECT_EQ(g.game.godo, 1);
   EXPECT_EQ(g.stage.find("opening"), nullptr);
@@ -56,7 +56,7 @@ TEST(Boot, AClickSkipsToTheEndAndFurtherClicksChangeNothing) {
   g.ticks(22);
   EXPECT_TRUE(screens.entered.empty()) << "the transition is at frame 33 only now";
   g.ticks(1);
-  EXPECT_EQ(screens.entered, (std::vector<std::string>{"loaddata@33", "home@33"}));
+  EXPECT_EQ(screens.entered, (std::vector<std::string>{"loaddata@33 mapx 2", "home@33 mapx 3"}));
 }
 
 TEST(Boot, TheLoadRebuildsTheCatalogue) {

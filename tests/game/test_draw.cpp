@@ -20,14 +20,17 @@ struct OnHome : ::testing::Test {
 TEST_F(OnHome, RollBandsGiveTheirRarity) {
   const std::pair<int, int> edges[] = {{1, 1},  {26, 1}, {27, 2}, {52, 2}, {53, 3}, {72, 3}, {73, 4},
                                        {87, 4}, {88, 5}, {97, 5}, {98, 6}, {100, 6}};
+  // Written down here, not taken from the game's tables, so that a wrong table fails.
   const int poolFirst[] = {0, 1, 51, 101, 151, 201, 301};
+  const int poolSize[] = {0, 25, 25, 20, 20, 20, 10};
+  const int voiceLines[] = {0, 53, 44, 44, 47, 39, 26};
   for (const auto& [roll, rarity] : edges) {
     g.random.queue = {(roll - 0.5) / 100, 0.999999, 0.999999};
     g.game.drawSummon();
     EXPECT_EQ(g.game.rnd, roll);
     EXPECT_EQ(g.game.gachararity, rarity) << "roll " << roll;
-    EXPECT_EQ(g.game.gachaget, poolFirst[rarity] + g.game.totalstars[rarity] - 1) << "last id of the pool";
-    EXPECT_EQ(g.game.rndvoice, g.game.voices[rarity]) << "last voice entry";
+    EXPECT_EQ(g.game.gachaget, poolFirst[rarity] + poolSize[rarity] - 1) << "last id of the pool";
+    EXPECT_EQ(g.game.rndvoice, voiceLines[rarity]) << "last voice entry";
     EXPECT_EQ(g.game.gachaname, g.game.namex[g.game.gachaget]);
   }
 }

@@ -30,7 +30,10 @@ TEST(Music, MusicOffInTheSaveKeepsHomeSilent) {
   }
   Game second(&disk);
   second.toHome();
-  for (const std::string& p : second.plays()) EXPECT_EQ(p.rfind("music:", 0), std::string::npos) << p;
+  second.drawOnce();
+  const std::vector<std::string> plays = second.plays();
+  for (const std::string& p : plays) EXPECT_EQ(p.rfind("music:", 0), std::string::npos) << p;
+  EXPECT_EQ(plays.size(), 3u) << "the click, the star and the voice of the draw still sound";
 }
 
 // Focus returns on every kind of screen: the current track starts again from home on.

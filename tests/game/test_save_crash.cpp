@@ -60,7 +60,9 @@ struct Stored {
 Stored readBack(const std::string& dbPath) {
   Stored stored;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  // Read and write, as the next start of the game opens it: a log that a kill left mid-checkpoint
+  // needs its index rebuilt, which a read-only connection may not do.
+  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     stored.integrity = sqlite3_errmsg(db);
     sqlite3_close(db);
     return stored;

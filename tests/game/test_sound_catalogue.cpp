@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "harness.h"
@@ -45,4 +47,40 @@ TEST(SoundList, MalformedListsAreRejectedNamingLineAndField) {
     EXPECT_NE(r.error.find(expected), std::string::npos) << r.error;
     EXPECT_TRUE(r.sounds.empty());
   }
+}
+
+namespace {
+
+std::string shippedList() {
+  std::ifstream in(QUIBBLO_SOURCE_ASSETS "/sounds.tsv", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The shipped list with the row of `id` replaced by `row` (removed when `row` is empty).
+std::string withRow(const std::string& id, const std::string& row) {
+  std::string text = shippedList();
+  const auto at = text.find("\n" + id + "\t") + 1;
+  const auto end = text.find('\n', at) + 1;
+  return text.replace(at, end - at, row.empty() ? "" : row + "\n");
+}
+
+}  // namespace
+
+// A list that differs from the game's catalogue would silence clicks or give a line the wrong voice.
+TEST(SoundList, AnyDifferenceFromTheGamesCatalogueIsRefusedNamingTheSound) {
+  const std::pair<std::string, std::string> cases[] = {
+      {withRow("menux", ""), "sounds.tsv: 1 of the game's sounds are missing: menux"},
+      {withRow("clicksfx", ""), "missing: clicksfx"},
+      {withRow("pelkr1sfx", "pelkr1sfx\tpelkr1\tvoice\t2"),
+       "\"pelkr1sfx\" sounds \"pelkr1\"; the game's catalogue has \"pelkr2\""},
+      {withRow("starsfx", "starsfx\tstarsz\tvoice\t3"), "\"starsfx\" is voice of person 3; the game's catalogue has effect of person 0"},
+      {shippedList() + "extrasfx\tstarsz\teffect\t0\n", "\"extrasfx\" is not one of the game's sounds"},
+  };
+  for (const auto& [text, expected] : cases) {
+    const game::SoundListResult r = game::parseSoundList(text, "sounds.tsv");
+    EXPECT_NE(r.error.find(expected), std::string::npos) << r.error;
+    EXPECT_TRUE(r.sounds.empty());
+  }
+  for (const std::string& text : {shippedList() + "\n\n", "\xEF\xBB\xBF" + shippedList()})
+    EXPECT_EQ(game::parseSoundList(text, "sounds.tsv").error, "") << "as the character file takes them";
 }

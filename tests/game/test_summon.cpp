@@ -171,9 +171,12 @@ TEST_F(Summon, VoicesOffSpeaksNothingAndCutsNothing) {
   g.drawOnce();
   g.game.mutevoices = 2;
   g.audio.clear();
+  g.random.draw(1, 0, 25, 1, 53);
   g.press("gachabt");
   for (int i = 0; i < 60 && g.game.gachapart != 4; ++i) g.ticks(1);
+  ASSERT_EQ(g.game.gachapart, 4) << "the next character stands revealed";
   for (const platform::SoundOp& op : g.audio.ops()) EXPECT_NE(op.channel, platform::Channel::Voice);
+  EXPECT_EQ(g.plays(), (std::vector<std::string>{"sfx:clicksfx", "sfx:starsfx"})) << "the effects still sound";
 }
 
 TEST(VoiceTables, EntriesMatchTheRecordingsAndAllExist) {

@@ -54,6 +54,18 @@ std::string checkMusic(PlayWorld& world) {
   return "";
 }
 
+// A failure report ends the interstitials for the rest of the run.
+std::string checkAds(PlayWorld& world) {
+  const Int app = world.game().app;
+  if (world.adsFailed && app == 2) return "ads came back after the service reported a failure";
+  if (app == 1 && world.adsWereOn) {
+    world.adsFailed = true;
+    ++world.adFailures;
+  }
+  world.adsWereOn = app == 2;
+  return "";
+}
+
 template <class List>
 bool hasTwice(const List& handlers) {
   for (std::size_t i = 0; i < handlers.size(); ++i)
@@ -113,6 +125,7 @@ std::string checkInvariants(PlayWorld& world) {
        {+[](PlayWorld& w) { return checkFields(w.game(), w.stage().screenLabel()); },
         +[](PlayWorld& w) { return checkLoadedSave(w); },
         +[](PlayWorld& w) { return checkDraws(w); }, +[](PlayWorld& w) { return checkMusic(w); },
+        +[](PlayWorld& w) { return checkAds(w); },
         +[](PlayWorld& w) { return checkBindings(w.stage()); }})
     if (std::string fault = check(world); !fault.empty()) return fault;
   return "";

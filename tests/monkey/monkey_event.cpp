@@ -63,6 +63,12 @@ std::optional<Replay> parseReplay(std::string_view text, std::string& error) {
     if (verb == "seed") {
       if (std::istringstream(a) >> replay.seed) continue;
       ok = false;
+    } else if (verb == "collected") {
+      replay.collected = true;
+      continue;
+    } else if (verb == "ads" && (a == "none" || a == "demo" || a == "demo-fail")) {
+      replay.ads = a;
+      continue;
     } else if (verb == "press" || verb == "release") {
       e.kind = verb == "press" ? Event::Kind::Press : Event::Kind::Release;
       std::istringstream(a) >> e.x;

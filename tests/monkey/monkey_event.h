@@ -2,7 +2,8 @@
 // One input the monkey gives the game, and the text form of a replay file: one event a line,
 // '#' starts a comment.
 //
-//   seed N   (first: the seed of the game's draws)
+//   seed N, ads none|demo|demo-fail, collected   (first: the seed of the game's draws, the ad
+//   service, and whether play starts from a save that owns every character)
 //   press X Y | release X Y | ticks N | focus lost | focus regained | key back|menu down|up |
 //   restart
 
@@ -29,6 +30,8 @@ struct Event {
 std::string format(const Event& e);
 struct Replay {
   std::uint64_t seed = 1;
+  std::string ads = "none";
+  bool collected = false;  // starts from a save that owns every character
   std::vector<Event> events;
 };
 // An error names the line at fault.

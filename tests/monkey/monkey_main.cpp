@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/assets.h"
+#include "data/character_content.h"
 #include "invariants.h"
 #include "live_controls.h"
 #include "monkey_event.h"
@@ -34,13 +36,27 @@ namespace {
 struct Options {
   std::uint64_t seed = 1;
   long events = 10000;
+  AdsMode ads = AdsMode::None;
+  std::string adsName = "none";
+  bool collected = false;
   std::string replay, out, report, assets = QUIBBLO_SOURCE_ASSETS;
 };
+
+bool setAds(Options& o, const std::string& name) {
+  if (name != "none" && name != "demo" && name != "demo-fail") return false;
+  o.adsName = name;
+  o.ads = name == "none" ? AdsMode::None : name == "demo" ? AdsMode::Demo : AdsMode::DemoFail;
+  return true;
+}
 
 std::optional<Options> parseOptions(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--collected") {
+      o.collected = true;
+      continue;
+    }
     if (i + 1 >= argc) return std::nullopt;
     const std::string value = argv[++i];
     if (arg == "--seed")
@@ -55,7 +71,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
       o.report = value;
     else if (arg == "--assets")
       o.assets = value;
-    else
+    else if (arg != "--ads" || !setAds(o, value))
       return std::nullopt;
   }
   return o;
@@ -72,12 +88,23 @@ class Generator {
     if (roll < 300) {
       const std::vector<Control> controls = liveControls(world.stage());
       if (controls.empty()) return ticks(1, 8);
-      const Control& c = controls[below(static_cast<int>(controls.size()))];
+      // Now and then one control many times over: long runs of draws, switches tapped fast.
+      if (streak_ > 0) --streak_;
+      const Control* c = nullptr;
+      for (const Control& candidate : controls)
+        if (streak_ > 0 && candidate.path == streakPath_) c = &candidate;
+      if (!c) {
+        c = &controls[below(static_cast<int>(controls.size()))];
+        if (below(100) == 0) {
+          streak_ = 20 + below(200);
+          streakPath_ = c->path;
+        }
+      }
       const bool centre = below(10) < 6;
       e.kind = Event::Kind::Press;
-      e.x = c.bounds.x + c.bounds.w * (centre ? 0.5 : unit());
-      e.y = c.bounds.y + c.bounds.h * (centre ? 0.5 : unit());
-      e.note = c.path;
+      e.x = c->bounds.x + c->bounds.w * (centre ? 0.5 : unit());
+      e.y = c->bounds.y + c->bounds.h * (centre ? 0.5 : unit());
+      e.note = c->path;
       held_ = e;
     } else if (roll < 550) {
       if (!held_) return ticks(1, 8);
@@ -96,7 +123,7 @@ class Generator {
       // Mostly alternating, now and then the same focus event twice.
       focusLost_ = below(10) == 0 ? focusLost_ : !focusLost_;
       e.kind = focusLost_ ? Event::Kind::FocusLost : Event::Kind::FocusRegained;
-    } else if (roll < 998) {
+    } else if (roll < 999 || below(5) != 0) {
       e.kind = Event::Kind::Key;
       const int k = below(3);
       e.key = k == 0 ? stage::KeyCode::Back : k == 1 ? stage::KeyCode::Menu : stage::KeyCode::Other;
@@ -128,19 +155,43 @@ class Generator {
   platform::SeededRandom rng_;
   std::optional<Event> held_;
   bool focusLost_ = false;
+  int streak_ = 0;
+  std::string streakPath_;
 };
+
+void tapCentre(PlayWorld& world, const std::string& path) {
+  for (const Control& c : liveControls(world.stage()))
+    if (c.path == path) {
+      const stage::Point p{c.bounds.x + c.bounds.w / 2, c.bounds.y + c.bounds.h / 2};
+      world.stage().press(p);
+      world.stage().release(p);
+    }
+}
+
+// A save that owns every character, so the screens a full collection opens are played too.
+void collectEverything(PlayWorld& world) {
+  tapCentre(world, "opening");
+  for (int t = 0; t < 400 && world.game().mapx != 3; ++t) world.tick();
+  for (int id = 1; id <= game::kSlots; ++id)
+    if (data::isContentId(id)) world.game().c[id] = std::max<game::Int>(world.game().c[id], 1);
+  world.game().savex();
+  world.restart();
+}
 
 struct Played {
   std::vector<Event> events;
   std::string replayPath;
   std::string header;
   std::uint64_t seed = 1;
+  std::string ads;
+  bool collected = false;
 };
 Played* played = nullptr;
 
 void writeReplay(const Played& p) {
   std::ofstream out(p.replayPath);
-  out << p.header << "seed " << p.seed << '\n';
+  out << p.header << "seed " << p.seed << "\nads " << p.ads << '\n'
+      << (p.collected ? "collected\n" : "");
   for (const Event& e : p.events) out << format(e) << '\n';
 }
 
@@ -155,7 +206,7 @@ void onSanitizerDeath() {
 }
 #endif
 
-int run(const Options& o) {
+int run(Options o) {
   std::string error;
   const std::optional<app::Assets> assets = app::loadAssets(o.assets, error);
   if (!assets) {
@@ -175,6 +226,8 @@ int run(const Options& o) {
     }
     replay = std::move(events->events);
     seed = events->seed;
+    setAds(o, events->ads);
+    o.collected = events->collected;
   }
   const std::filesystem::path dataDir =
       std::filesystem::temp_directory_path() /
@@ -183,6 +236,8 @@ int run(const Options& o) {
 
   Played log;
   log.seed = seed;
+  log.ads = o.adsName;
+  log.collected = o.collected;
   log.replayPath = !o.out.empty() ? o.out : "monkey-seed" + std::to_string(seed) + ".replay";
   played = &log;
 #ifdef MONKEY_DEATH_CALLBACK
@@ -193,8 +248,9 @@ int run(const Options& o) {
   std::string fault;
   long failedAt = -1;
   {
-    PlayWorld world(*assets, dataDir.string(), seed);
+    PlayWorld world(*assets, dataDir.string(), seed, o.ads);
     Generator generator(seed);
+    if (o.collected) collectEverything(world);
     const long count = replay.empty() ? o.events : static_cast<long>(replay.size());
     for (long i = 0; i < count && fault.empty(); ++i) {
       const Event e = replay.empty() ? generator.next(world) : replay[static_cast<std::size_t>(i)];
@@ -218,10 +274,7 @@ int run(const Options& o) {
     // A last start proves the save on disk loads back as the last save wrote it.
     if (fault.empty()) {
       world.restart();
-      world.stage().run([] {});
-      for (const Control& c : liveControls(world.stage()))
-        if (c.path == "opening")
-          world.stage().press({c.bounds.x + c.bounds.w / 2, c.bounds.y + c.bounds.h / 2});
+      tapCentre(world, "opening");
       for (int t = 0; t < 400 && !world.loaded && fault.empty(); ++t) {
         world.tick();
         fault = checkInvariants(world);
@@ -232,9 +285,11 @@ int run(const Options& o) {
     if (!o.report.empty()) {
       std::filesystem::create_directories(std::filesystem::path(o.report).parent_path());
       std::ofstream report(o.report);
-      report << "seed " << seed << "\nevents " << log.events.size() << "\nticks " << world.ticks
-             << "\ndraws " << world.draws << "\nrestarts " << world.restarts << "\nsaves "
-             << world.ledger().flushes << "\ncontrols " << pressed.size() << "\nscreens";
+      report << "seed " << seed << "\nads " << o.adsName << (o.collected ? " collected" : "")
+             << "\nevents " << log.events.size() << "\nticks " << world.ticks << "\ndraws "
+             << world.draws << "\nrestarts " << world.restarts << "\nsaves "
+             << world.ledger().flushes << "\nad_failures " << world.adFailures << "\ncontrols "
+             << pressed.size() << "\nscreens";
       for (const std::string& s : screens)
         if (!s.empty()) report << ' ' << s;
       report << "\nresult " << (fault.empty() ? "ok" : "fault") << '\n';
@@ -267,8 +322,8 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
   const auto options = monkey::parseOptions(argc, argv);
   if (!options) {
-    std::cerr << "usage: monkey [--seed N] [--events N] [--replay FILE] [--out FILE] [--report "
-                 "FILE] [--assets DIR]\n";
+    std::cerr << "usage: monkey [--seed N] [--events N] [--ads none|demo|demo-fail] [--collected]\n"
+                 "              [--replay FILE] [--out FILE] [--report FILE] [--assets DIR]\n";
     return 2;
   }
   return monkey::run(*options);

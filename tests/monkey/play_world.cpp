@@ -62,12 +62,20 @@ class DrawCounter final : public game::GameObserver {
 
 // One start of the game: every backend is new, only the save database and the ledger carry over.
 struct PlayWorld::Run {
-  Run(PlayWorld& world, const app::Assets& assets, const std::string& dataDir, std::uint64_t seed)
+  Run(PlayWorld& world, const app::Assets& assets, const std::string& dataDir, std::uint64_t seed,
+      AdsMode mode)
       : database(dataDir, log),
         storage(database, world.ledger_),
         random(seed),
         stage(assets.manifest),
-        game(stage, platform::Services{audio, storage, ads, device, random, log}, assets.content),
+        demoAds(platform::DemoAds::Settings{mode == AdsMode::DemoFail, nullptr},
+                [this] { return stage.tickCount(); }),
+        game(
+            stage,
+            platform::Services{audio, storage,
+                               mode == AdsMode::None ? static_cast<platform::Ads&>(noAds) : demoAds,
+                               device, random, log},
+            assets.content),
         counter(world) {
     audio.setObserver([this](const platform::SoundOp& op) {
       if (op.kind == platform::SoundOp::Kind::Play && op.channel == platform::Channel::Music)
@@ -85,18 +93,20 @@ struct PlayWorld::Run {
   platform::SqliteStorage database;
   LedgerStorage storage;
   platform::RecordingAudio audio;
-  platform::NoAds ads;
+  platform::NoAds noAds;
   platform::HeadlessDevice device;
   platform::SeededRandom random;
   stage::Stage stage;
+  platform::DemoAds demoAds;
   game::GameState game;
   DrawCounter counter;
   std::set<std::uint64_t> music;
 };
 
-PlayWorld::PlayWorld(const app::Assets& assets, std::string dataDir, std::uint64_t seed)
-    : assets_(assets), dataDir_(std::move(dataDir)), seed_(seed) {
-  run_ = std::make_unique<Run>(*this, assets_, dataDir_, seed_);
+PlayWorld::PlayWorld(const app::Assets& assets, std::string dataDir, std::uint64_t seed,
+                     AdsMode ads)
+    : assets_(assets), dataDir_(std::move(dataDir)), seed_(seed), adsMode_(ads) {
+  run_ = std::make_unique<Run>(*this, assets_, dataDir_, seed_, adsMode_);
 }
 
 PlayWorld::~PlayWorld() = default;
@@ -117,11 +127,14 @@ void PlayWorld::restart() {
   ledger_.pending.clear();
   ledger_.resetAsked = false;
   loaded = false;
-  run_ = std::make_unique<Run>(*this, assets_, dataDir_, seed_ + restarts);
+  adsFailed = adsWereOn = false;
+  run_ = std::make_unique<Run>(*this, assets_, dataDir_, seed_ + restarts, adsMode_);
 }
 
 void PlayWorld::tick() {
   if (run_->device.frameRate() <= 0) return;
+  // What the ad service has come due with reaches the game between ticks, as in the program.
+  if (adsMode_ != AdsMode::None) run_->demoAds.poll();
   run_->stage.tick();
   ++ticks;
 }

@@ -12,6 +12,7 @@
 
 #include "app/assets.h"
 #include "monkey_event.h"
+#include "platform/ads/demo_ads.h"
 #include "platform/ads/no_ads.h"
 #include "platform/headless/headless_device.h"
 #include "platform/headless/recording_audio.h"
@@ -51,9 +52,12 @@ class LedgerStorage final : public platform::Storage {
   std::map<std::string, std::unique_ptr<LedgerRecord>, std::less<>> records_;
 };
 
+// No advertising, the demo service, or the demo service that reports a failure.
+enum class AdsMode { None, Demo, DemoFail };
+
 class PlayWorld {
  public:
-  PlayWorld(const app::Assets& assets, std::string dataDir, std::uint64_t seed);
+  PlayWorld(const app::Assets& assets, std::string dataDir, std::uint64_t seed, AdsMode ads);
   ~PlayWorld();
 
   void apply(const Event& e);
@@ -72,7 +76,10 @@ class PlayWorld {
   std::vector<game::Int> drawnIds;
   std::int64_t pullsBase = 0;  // pull totals at the last load or reset
   std::int64_t drawsSinceBase = 0;
-  bool loaded = false;  // the run has read its save and reached home
+  bool loaded = false;     // the run has read its save and reached home
+  bool adsFailed = false;  // this start's ad service has reported a failure
+  bool adsWereOn = false;
+  int adFailures = 0;  // starts whose ad service reported a failure
   int restarts = 0;
   std::int64_t draws = 0, ticks = 0;
 
@@ -86,6 +93,7 @@ class PlayWorld {
   const app::Assets& assets_;
   std::string dataDir_;
   std::uint64_t seed_;
+  AdsMode adsMode_;
   SaveLedger ledger_;
   std::unique_ptr<Run> run_;
 };

@@ -151,6 +151,37 @@ TEST_F(Window, InputFocusAndKeysReachTheStage) {
   EXPECT_FALSE(display->iterate(stage));
 }
 
+// A resize, a device reset and the full-screen keys: the art is rasterised again for the size the
+// picture now has.
+TEST_F(Window, TheArtFollowsTheWindowSize) {
+  ASSERT_TRUE(display->iterate(stage));
+  const double before = display->letterbox().scale;
+  EXPECT_EQ(display->artScale(), before);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(display->window(), &w, &h);
+  SDL_SetWindowSize(display->window(), w * 2, h * 2);
+  ASSERT_TRUE(display->iterate(stage));
+  EXPECT_DOUBLE_EQ(display->letterbox().scale, 2 * before);
+  EXPECT_EQ(display->artScale(), display->letterbox().scale);
+
+  push(type(SDL_RENDER_DEVICE_RESET));
+  ASSERT_TRUE(display->iterate(stage));
+  EXPECT_EQ(display->artScale(), display->letterbox().scale);
+
+  const auto fullScreen = [&] { return (SDL_GetWindowFlags(display->window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+  EXPECT_FALSE(fullScreen());
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11));
+  push(key(SDL_KEYUP, SDL_SCANCODE_F11, SDLK_F11));
+  ASSERT_TRUE(display->iterate(stage));
+  EXPECT_TRUE(fullScreen());
+  SDL_Event altEnter = key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
+  altEnter.key.keysym.mod = KMOD_LALT;
+  push(altEnter);
+  ASSERT_TRUE(display->iterate(stage));
+  EXPECT_FALSE(fullScreen());
+  EXPECT_TRUE(log.lines.empty()) << "the full-screen keys are not the game's";
+}
+
 TEST_F(Window, ExitEndsTheLoopWithItsCode) {
   ASSERT_TRUE(display->iterate(stage));
   display->exit(3);

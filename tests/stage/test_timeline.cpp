@@ -307,3 +307,88 @@ TEST(Timeline, AChangeBumpsTheSubtreeVersionOfTheClipAndItsAncestorsOnly) {
   EXPECT_EQ(anim->subtreeVersion(), f.stage.displayVersion()) << "moved by its parent's timeline";
   EXPECT_NE(anim->subtreeVersion(), before);
 }
+
+namespace {
+
+// Logs each frame script as "<clip name>@<frame>"; at the frames in `jumpAt` it jumps its own clip
+// to `jumpTo` first.
+struct Scripted : stage::ClipBehaviour {
+  Scripted(stage::Clip& c, std::vector<std::string>& log) : clip(c), log(log) {
+    for (int f = 1; f <= clip.totalFrames(); ++f) {
+      clip.addFrameScript(f, stage::handler<&Scripted::arrived>(this));
+      clip.addFrameScript(f, stage::handler<&Scripted::after>(this));
+    }
+  }
+  void arrived() {
+    log.push_back(clip.name() + "@" + std::to_string(clip.currentFrame()));
+    if (clip.currentFrame() == jumpAt) clip.gotoAndStop(jumpTo);
+  }
+  void after() { log.push_back(clip.name() + " after@" + std::to_string(clip.currentFrame())); }
+  stage::Clip& clip;
+  std::vector<std::string>& log;
+  int jumpAt = 0, jumpTo = 0;
+};
+
+const char* kOrders = R"({"symbols": {
+  "main": {"frames": 1, "elements": [{"name": "p", "symbol": "parent"}, {"name": "q", "symbol": "leaf"}]},
+  "parent": {"frames": 3, "class": "scripted", "stops": [1],
+    "elements": [{"name": "kid", "symbol": "kid", "from": 2, "to": 3}]},
+  "kid": {"frames": 2, "class": "scripted", "stops": [1]},
+  "leaf": {"frames": 9}
+}})";
+
+}  // namespace
+
+TEST(Timeline, ScriptOrdersOfArrivalsAndJumps) {
+  Fixture f(kOrders);
+  std::vector<std::string> log;
+  f.stage.registerClass("scripted", [&](stage::Clip& c) { return std::make_unique<Scripted>(c, log); });
+  f.stage.start();
+  EXPECT_EQ(log, (std::vector<std::string>{"p@1", "p after@1"}));
+
+  log.clear();
+  stage::Clip* p = f.stage.find("p");
+  p->gotoAndStop(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"kid@1", "kid after@1", "p@2", "p after@2"}))
+      << "a child new on the frame runs its frame-1 scripts before the parent's scripts of that frame";
+
+  p->gotoAndStop(1);
+  log.clear();
+  static_cast<Scripted*>(p->behaviour())->jumpAt = 3;
+  static_cast<Scripted*>(p->behaviour())->jumpTo = 1;
+  p->gotoAndStop(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"kid@1", "kid after@1", "p@3", "p@1", "p after@1"}))
+      << "once a script moves its own clip, the rest of that frame's scripts do not run";
+  EXPECT_EQ(p->currentFrame(), 1);
+}
+
+namespace {
+
+struct Stopper {
+  stage::Clip* clip;
+  bool playAgain = false;
+  void onTick() {
+    clip->stop();
+    if (playAgain) clip->play();
+  }
+};
+
+}  // namespace
+
+// A clip stopped by a tick handler stays where it is in that tick; stopped and played again, it
+// advances as if nothing happened.
+TEST(Timeline, AClipStoppedDuringATickDoesNotAdvanceInIt) {
+  Fixture f(kOrders);
+  f.stage.start();
+  stage::Clip* q = f.stage.find("q");
+  Stopper stopper{q};
+  f.stage.on(stage::EventType::Tick, stage::handler<&Stopper::onTick>(&stopper));
+  f.stage.tick();
+  EXPECT_EQ(q->currentFrame(), 1);
+  EXPECT_FALSE(q->isPlaying());
+
+  stopper.playAgain = true;
+  q->play();
+  f.stage.tick();
+  EXPECT_EQ(q->currentFrame(), 2);
+}

@@ -57,6 +57,18 @@ BUTTON_SOFT = dict(id="soft", icon=PINK, top="#fffaf2", bottom="#ffe6f0", edge="
 BUTTON_GOLD = dict(id="gold", icon=WHITE, top="#ffd966", bottom="#f6a21c", edge="#b87400", text="#5a2e00", shade="#ffe9a8")
 BUTTON_MINT = dict(id="mint", icon=WHITE, top="#8fe6b6", bottom="#3fbf7f", edge="#2f9467", text=WHITE, shade="#2a7f59")
 VOICE_NAMES = ["Fenk", "Pelk", "Tesk", "Trom", "Dovi", "Gusk", "Zubo", "Lisq", "Valo"]
+# One colour per voice, in the order of VOICE_NAMES: its soundboard page is drawn in it.
+VOICE_COLORS = [
+    dict(light="#c9efb8", main="#7cc96a", dark="#3f8a34", wash="#eefae8"),
+    dict(light="#ffd0e4", main="#ff7fb4", dark="#c2407a", wash="#fff0f6"),
+    dict(light="#cfe8fc", main="#5fa9ea", dark="#2a68ad", wash="#eef6fe"),
+    dict(light="#ffdcb5", main="#f79b45", dark="#b8621a", wash="#fff4ea"),
+    dict(light="#e2d6fb", main="#9d7ce8", dark="#5f3fb3", wash="#f5f0fe"),
+    dict(light="#c4f0ec", main="#45c1b6", dark="#1f7f77", wash="#ebfaf8"),
+    dict(light="#fff0b3", main="#f2c12e", dark="#9c7600", wash="#fffaea"),
+    dict(light="#ffd3cf", main="#f2736b", dark="#b53a33", wash="#fff0ef"),
+    dict(light="#d6dafa", main="#7d88e0", dark="#414c9e", wash="#f0f2fe"),
+]
 RATES = [(1, "26%", "1.04%", 25), (2, "26%", "1.04%", 25), (3, "20%", "1%", 20),
          (4, "15%", "0.75%", 20), (5, "10%", "0.5%", 20), (6, "3%", "0.3%", 10)]
 
@@ -406,7 +418,7 @@ def build_house_ad(art):
     els += label("summon, collect, and fill", 60, 780, 600, 30, INK)
     els += label("every page of your book!", 60, 830, 600, 30, INK)
     els.append(plate_image(art, "plate_house_ad", 380, 110, BUTTON_GOLD, x=360, y=940))
-    els += label("Open the collection", 170, 942, 380, 30, WHITE, BUTTON_GOLD["shade"])
+    els += label("Collect them all!", 170, 942, 380, 30, WHITE, BUTTON_GOLD["shade"])
     els += label("house ad", 0, 40, 720, 20, "#8a6f85")
     close = [plate_image(art, "plate_pink_76x76", 76, 76, BUTTON, radius=76 * 0.3, x=650, y=80, span=(2, 2)),
              icon_image(art, "close", WHITE, 46, 650, 80, span=(2, 2)),
@@ -742,7 +754,8 @@ def scaled_symbol(art, name, k, suffix):
             e["image"] = dict(e["image"], **{a: round(e["image"][a] * k, 2) for a in ("x", "y", "w", "h")})
         els.append(e)
     s = art.symbols[name]
-    return art.symbol(small, els, frames=s["frames"], labels=s["labels"], stops=s["stops"])
+    return art.symbol(small, els, frames=s["frames"], labels=s["labels"], stops=s["stops"],
+                      on_demand=s.get("onDemand", False))
 
 
 def build_slot(art):
@@ -878,31 +891,40 @@ def yes_no(art, yes, no, y):
 
 
 def build_credits_panel(art):
-    els = dialog_card(art, "card_credits", 700)
-    els += label("Credits", 110, 340, 400, 42, WHITE, PINK_DARK)
-    lines = [("Quibblo", 40, PINK_DARK), ("made by the Quibblo team", 24, INK), ("", 10, INK),
-             ("Characters, voices,", 24, INK), ("music and art:", 24, INK), ("the Quibblo team", 24, INK),
-             ("", 10, INK), ("Font: Comfortaa", 24, INK), ("by Johan Aakerlund", 22, "#8a6f85"),
-             ("SIL Open Font License", 22, "#8a6f85"), ("", 10, INK), ("Thank you for playing!", 26, PINK_DARK)]
-    y = 430
+    """Who made the game and the licences of what ships with it (see assets/fonts and the build)."""
+    els = dialog_card(art, "card_credits", 760)
+    els += label("Credits", 110, 310, 400, 42, WHITE, PINK_DARK)
+    soft = "#8a6f85"
+    lines = [("Quibblo", 40, PINK_DARK), ("a free collecting toy", 22, soft), ("", 6, INK),
+             ("Characters, voices, music", 22, INK), ("and art made for Quibblo", 22, INK),
+             ("with its own generators", 22, INK), ("", 6, INK),
+             ("Font: Comfortaa", 24, INK), ("by Johan Aakerlund", 20, soft),
+             ("SIL Open Font License 1.1", 20, soft), ("", 6, INK),
+             ("Built with", 24, INK), ("SDL2, SDL_image, SDL_ttf,", 20, soft),
+             ("SDL_mixer: zlib License", 20, soft), ("SQLite: public domain", 20, soft),
+             ("libogg, libvorbis: BSD licence", 20, soft), ("nlohmann/json: MIT License", 20, soft),
+             ("", 6, INK), ("Thank you for playing!", 26, PINK_DARK)]
+    y = 400
     for line, size, color in lines:
         if line:
             els += label(line, 100, y, 520, size, color)
-        y += size * 1.6
-    els.append(clip("closebt", close_button(art), keys=at(612, 340)))
+        y += size * 1.55
+    els.append(clip("closebt", close_button(art), keys=at(612, 310)))
     return art.symbol("credits_panel", only(2, els), frames=2, stops=[1, 2], cls="creditsgo_167")
 
 
 def build_reset_dialog(art):
+    """One dialog, two questions that say what yes will do: frame 2 the reset, frame 3 the exit."""
     base = dialog_card(art, "card_question")
-    reset = base + label("Reset data?", 110, 482, 500, 42, WHITE, PINK_DARK)
-    reset += label("Every character and every", 90, 600, 540, 26, INK)
-    reset += label("count will be gone.", 90, 640, 540, 26, INK)
-    reset += yes_no(art, "yesbt", "nobt", 760)
-    leave = base + label("Leave Quibblo?", 110, 482, 500, 42, WHITE, PINK_DARK)
-    leave += label("Your friends will wait", 90, 600, 540, 26, INK)
-    leave += label("for you here.", 90, 640, 540, 26, INK)
-    leave += yes_no(art, "yesbt2", "nobt2", 760)
+    reset = base + label("Erase all progress?", 100, 482, 520, 36, WHITE, PINK_DARK)
+    reset += label("Every character, every pull", 90, 590, 540, 26, INK)
+    reset += label("and every setting starts over.", 90, 630, 540, 26, INK)
+    reset += label("This cannot be undone.", 90, 680, 540, 22, PINK_DARK)
+    reset += yes_no(art, "yesbt", "nobt", 770)
+    leave = base + label("Quit Quibblo?", 110, 482, 500, 40, WHITE, PINK_DARK)
+    leave += label("The game closes now.", 90, 600, 540, 26, INK)
+    leave += label("Everything up to your last draw is kept.", 80, 645, 560, 22, INK)
+    leave += yes_no(art, "yesbt2", "nobt2", 770)
     return art.symbol("reset_dialog", only(2, reset) + only(3, leave), frames=3, stops="all",
                       cls="resetdata_164")
 
@@ -918,37 +940,79 @@ def build_cheat_dialog(art):
 
 # ---------------------------------------------------------------- soundboard screen
 
+def soundboard_captions():
+    """The caption of each soundboard button, by page label and button, from the game's own table."""
+    path = os.path.join(ART_DIR, "..", "soundboard.tsv")
+    captions = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines()[1:]:
+            if line:
+                person, button, _, caption = line.split("\t")
+                captions[(person, int(button))] = caption
+    return captions
+
+
+def voice_look(i):
+    c = VOICE_COLORS[i]
+    return dict(id=f"voice{i + 1}", icon=c["dark"], top=WHITE, bottom=c["light"], edge=c["main"], text=c["dark"],
+                shade=c["light"])
+
+
+def voice_button_place(n):
+    return 140 + 220 * ((n - 1) % 3), 400 + 94 * ((n - 1) // 3)
+
+
+def voice_page(art, i, name, captions):
+    """One frame of the page clip: the person's card, a tinted panel, and the 21 captioned plates
+    that sit under the invisible clip buttons."""
+    f = i + 1
+    c = VOICE_COLORS[i]
+    look = voice_look(i)
+    card = pic.card(art, f"voice_card_{name.lower()}", 440, 170, CREAM, c["dark"], radius=50)
+    panel = pic.card(art, f"voice_panel_{name.lower()}", 690, 680, c["wash"], c["main"], radius=40)
+    badge = dict(top=c["light"], bottom=c["main"], edge=c["dark"])
+    els = [image(card, 140 - 16, 145 - 12, 472, 210),
+           plate_image(art, f"voice_badge_{name.lower()}", 120, 120, badge, radius=60, x=235, y=230),
+           icon_image(art, "mic", WHITE, 80, 235, 226),
+           image(panel, 15 - 16, 345 - 12, 722, 720)]
+    els += label(name, 310, 205, 270, 52, c["dark"], c["light"])
+    els += label("voice pack", 310, 262, 270, 22, "#8a6f85")
+    empty = dict(top="#f1edf0", bottom="#ddd5da", edge="#b9adb4")
+    for n in range(1, 22):
+        x, y = voice_button_place(n)
+        caption = captions.get((name.lower(), n))
+        if caption:
+            els.append(plate_image(art, f"plate_{look['id']}_200x82", 200, 82, look, x=x, y=y))
+            els += label(caption, x - 92, y + 2, 184, 26 if len(caption) <= 9 else 23, look["text"])
+        else:
+            els.append(plate_image(art, "plate_voice_none_200x82", 200, 82, empty, x=x, y=y))
+    return only(f, els)
+
+
 def build_soundboard(art):
     s = span("soundboard")
     els = [backdrop_image(art, "soundboard_bg", "#f3f0ff", "#d6ccff", 31, span=s)]
     els += [dict(e, **{"from": s[0], "to": s[1]}) for e in label("Soundboard", 110, 72, 500, 54, PINK, PINK_DARK)]
-    card = pic.card(art, "voice_card", 440, 170, CREAM, PINK_DARK, radius=50)
+    captions = soundboard_captions()
     pages, labels = [], {}
     for i, name in enumerate(VOICE_NAMES):
-        f = i + 1
-        labels[name.lower()] = f
-        r = i % 6 + 1
-        pages += [image(card, 140 - 16, 145 - 12, 472, 210, span=(f, f)),
-                  image(char_file(r), 170, 150, 150, 150, span=(f, f))]
-        pages += only(f, label(name, 320, 210, 250, 52, PINK, PINK_DARK))
-        pages += only(f, label("voice pack", 320, 262, 250, 22, "#8a6f85"))
+        labels[name.lower()] = i + 1
+        pages += voice_page(art, i, name, captions)
     els.append(clip("voicepage", art.symbol("voice_pages", pages, frames=9, labels=labels, stops="all"), s))
     left = round_button(art, "left_button", 100, BUTTON, "arrow")
     right = art.symbol("right_button", [dict(e, keys=[key(1, scaleX=-1, scaleY=1)]) for e in
                                          art.symbols[left]["elements"][:2]] +
                        art.symbols[left]["elements"][2:], stops=[1])
     els += [clip("leftbt", left, s, at(72, 235)), clip("rightbt", right, s, at(648, 235))]
+    voice_hit = art.symbol("voice_button", [hit(-100, -41, 200, 82)], stops=[1])
     for n in range(1, 22):
-        col, row = (n - 1) % 3, (n - 1) // 3
-        sym = button(art, f"voice_button_{n}", 200, 82, str(n), BUTTON_SOFT if row % 2 else BUTTON_MINT,
-                     "speaker", size=34)
-        els.append(clip(f"voicebt{n}", sym, s, at(140 + 220 * col, 400 + 94 * row)))
+        els.append(clip(f"voicebt{n}", voice_hit, s, at(*voice_button_place(n))))
     spam_card = pic.card(art, "spam_card", 360, 104, "#fffdf8", "#e6a9c4", radius=44)
-    els += [image(spam_card, 40 - 16, 1090 - 52 - 12, 392, 144, span=s), clip("spamxx", "switch", s, at(110, 1090)),
-            text("spamx", 180, 1070, 210, 40, 26, INK, "Spam: OFF", span=s),
-            clip("spambt", art.symbol("spam_button", [hit(-180, -52, 360, 104)], stops=[1]), s, at(220, 1090))]
+    els += [image(spam_card, 40 - 16, 1120 - 52 - 12, 392, 144, span=s), clip("spamxx", "switch", s, at(110, 1120)),
+            text("spamx", 180, 1100, 210, 40, 26, INK, "Spam: OFF", span=s),
+            clip("spambt", art.symbol("spam_button", [hit(-180, -52, 360, 104)], stops=[1]), s, at(220, 1120))]
     back = button(art, "back_button", 250, 104, "Back", BUTTON, "door")
-    els.append(clip("exitbt", back, s, at(558, 1090)))
+    els.append(clip("exitbt", back, s, at(558, 1120)))
     return els, [clip("fadex", "fade", s)]
 
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/device.h"
+#include "platform/sdl/handles.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/screenshot.h"
@@ -65,7 +66,8 @@ class SdlDisplay : public platform::Device {
   bool exitRequested() const { return exitRequested_; }
   int exitCode() const { return exitCode_; }  // 0 unless exit(code) asked otherwise
   const Letterbox& letterbox() const { return letterbox_; }
-  SDL_Window* window() const { return window_; }
+  SDL_Window* window() const { return window_.get(); }
+  double artScale() const { return painter_->scale(); }  // the scale the art is rasterised at
 
  private:
   static constexpr int kMaxTicksPerIteration = 4;
@@ -74,19 +76,25 @@ class SdlDisplay : public platform::Device {
   void handle(const SDL_Event& e, stage::Stage& stage);
   void setFocus(bool focused, stage::Stage& stage);
   void updateLetterbox();
+  void rebuildPainter();  // at the letterbox's scale, every texture new
+  void setFullScreen(bool full);
   stage::Point windowToStage(double x, double y) const;  // window coordinates, not pixels
   void restartClock();
 
   const stage::Manifest& manifest_;
   std::string fontPath_;
   bool windowed_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<StagePainter> painter_;
+  SubsystemHandle video_{SDL_INIT_VIDEO | SDL_INIT_EVENTS};
+  WindowHandle window_;
+  RendererHandle renderer_;
+  std::unique_ptr<StagePainter> painter_;  // its textures belong to the renderer
   CompanionWindow* companion_ = nullptr;
   std::unique_ptr<Screenshotter> screenshotter_;
   Letterbox letterbox_;
   int outputWidth_ = 0, outputHeight_ = 0;
+  SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;
+  bool fullScreen_ = false;
+  int windowWidth_ = 0, windowHeight_ = 0;  // the size of the window when it is not full screen
   int frameRate_ = 24;
   bool focused_ = true;
   bool quit_ = false;
