@@ -70,10 +70,13 @@ package: deps
 	cmake --build $(RELEASE) -j $(JOBS)
 	cd $(RELEASE) && cpack -G DEB
 
-# Regenerates the committed sounds (voices, music, effects).
+# Regenerates the committed sounds (voices, music, effects) and art (the manifest, the pictures, and
+# the characters' contact sheet, which their check draws).
 assets:
 	@scripts/install-deps --assets
 	tools/make-sounds
+	python3 tools/art/make_art.py
+	tools/art/check_characters.py
 
 docs: build
 	scripts/render-screens $(BUILD)/quibblo docs

@@ -23,15 +23,6 @@ clk_tck=$(getconf CLK_TCK)
 say() { echo "display_bench: $*"; }
 cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }  # utime + stime
 now() { date +%s.%N; }
-wait_for() {  # wait_for SECONDS TEST...: polls TEST every 10 ms
-  local limit=$1
-  shift
-  for ((i = 0; i < limit * 100; i++)); do
-    "$@" && return 0
-    sleep 0.01
-  done
-  return 1
-}
 in_trace() { grep -q "$2" "$1" 2>/dev/null; }
 trace_tick() { grep "$2" "$1" | head -1 | sed -E 's/.*"tick":([0-9]+).*/\1/'; }
 # CPU share of one core used by process $1 over $2 seconds, in percent.

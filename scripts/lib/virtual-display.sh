@@ -27,3 +27,13 @@ cleanup_virtual_display() {
   if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; fi
   rm -rf "$tmp"
 }
+
+wait_for() {  # wait_for SECONDS TEST...: polls TEST every 10 ms
+  local limit=$1
+  shift
+  for ((i = 0; i < limit * 100; i++)); do
+    "$@" && return 0
+    sleep 0.01
+  done
+  return 1
+}

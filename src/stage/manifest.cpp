@@ -219,6 +219,7 @@ Manifest Manifest::parse(std::string_view text, std::string folder) {
     }
     sym->className = textField(j, "class", "", where);
     sym->takesInput = flag(j, "input", true, where);
+    sym->onDemand = flag(j, "onDemand", false, where);
     m.symbols_[name] = std::move(sym);
   }
   for (auto& [name, j] : root["symbols"].items()) {

@@ -66,6 +66,7 @@ struct Symbol {
   std::map<std::string, int, std::less<>> labels;
   std::vector<bool> stopFrames;  // index by frame; true: the clip stops on arriving there
   std::string className;        // behaviour attached by the game when an instance is created
+  bool onDemand = false;  // its pictures are rasterised when first shown, not ahead (many, seldom shown)
   bool takesInput = true;       // false: its instances let presses through to what lies beneath
   std::vector<Element> elements;  // display order, bottom first
 

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -91,6 +92,65 @@ TEST_F(Prepare, AFrameIsTheSameWhateverWasPreparedBeforeIt) {
   const std::vector<Uint8> second = target.draw(ready, *stage);
   EXPECT_NE(second, first);
   EXPECT_EQ(target.draw(unprepared, *stage), second);
+}
+
+// Pictures of an on-demand symbol: none prepared ahead, each rasterised when drawn (several at once
+// in one frame, and near the size drawn), and only the most recently drawn kept, so that coming
+// back draws the same again.
+TEST(PrepareOnDemand, RasterisesWhatAFrameDrawsAndKeepsOnlyTheRecentOnes) {
+  constexpr int kPictures = int(sdl::StagePainter::kOnDemandKept) + 6;
+  sdltest::TempDir dir;
+  std::string elements;
+  for (int f = 1; f <= kPictures; ++f) {
+    const std::string file = "c" + std::to_string(f) + ".svg";
+    char fill[8];
+    std::snprintf(fill, sizeof fill, "#%02x2860", f * 5);
+    dir.write(file, std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)") +
+                        R"(<rect width="8" height="8" fill=")" + fill + R"("/></svg>)");
+    elements += std::string(f > 1 ? "," : "") + R"({"image": {"file": ")" + file +
+                R"(", "w": 20, "h": 20}, "from": )" + std::to_string(f) + R"(, "to": )" +
+                std::to_string(f) + "}";
+  }
+  const std::string json = R"({"stage": {"width": 100, "height": 200, "background": "#ffffff"},
+    "main": "main", "symbols": {
+      "chars": {"frames": )" + std::to_string(kPictures) +
+                           R"(, "stops": [1], "onDemand": true, "elements": [)" + elements + R"(]},
+      "main": {"elements": [
+        {"name": "a", "symbol": "chars", "keys": [{"frame": 1, "x": 0, "y": 0}]},
+        {"name": "b", "symbol": "chars", "keys": [{"frame": 1, "x": 40, "y": 0}]},
+        {"name": "c", "symbol": "chars", "keys": [{"frame": 1, "x": 0, "y": 40}]},
+        {"name": "small", "symbol": "chars", "keys": [{"frame": 1, "x": 60, "y": 120, "scale": 0.25}]}]}}})";
+  const stage::Manifest manifest = stage::Manifest::parse(json, dir.path.string());
+  stage::Stage stage(manifest);
+  stage.start();
+  Target target;
+  ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+  sdl::StagePainter painter(target.renderer, manifest, sdltest::fontPath(), 3);
+  bool done = false;
+  for (int i = 0; i < 500 && !done; ++i, SDL_Delay(2)) done = painter.prepareSome(5);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(painter.onDemandHeld(), 0u);
+
+  auto show = [&](int a, int b, int c) {
+    stage.find("a")->gotoAndStop(a);
+    stage.find("b")->gotoAndStop(b);
+    stage.find("c")->gotoAndStop(c);
+    return target.draw(painter, stage);
+  };
+  const std::vector<Uint8> first = show(1, 2, 3);
+  EXPECT_EQ(painter.onDemandHeld(), 4u) << "three at full size and the small one";
+  const std::size_t middleOfSmall = (3 * 122 + 1) * 300 * 4 + (3 * 62 + 1) * 4;  // BGRA
+  EXPECT_EQ(first[middleOfSmall + 2], 0x05);
+  EXPECT_EQ(first[middleOfSmall], 0x60);
+  sdl::StagePainter fresh(target.renderer, manifest, sdltest::fontPath(), 3);
+  for (int f = 1; f + 2 <= kPictures; f += 3) {
+    show(f, f + 1, f + 2);
+    EXPECT_LE(painter.onDemandHeld(), sdl::StagePainter::kOnDemandKept);
+  }
+  EXPECT_EQ(painter.onDemandHeld(), sdl::StagePainter::kOnDemandKept);
+  EXPECT_EQ(show(1, 2, 3), first);  // drawn longest ago, so rasterised again
+  EXPECT_EQ(target.draw(fresh, stage), first);
+  EXPECT_NE(show(4, 2, 3), first);
 }
 
 }  // namespace

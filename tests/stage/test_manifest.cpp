@@ -12,7 +12,7 @@ TEST(Manifest, ReadsSymbolsLabelsStopsAndElements) {
       "main": {"frames": 9, "labels": {"home": 9}, "stops": [1, 9],
                "elements": [{"name": "btn", "symbol": "button", "from": 2, "to": 9,
                              "keys": [{"frame": 2, "x": 10, "alpha": 0.5}, {"frame": 6, "x": 50}]}]},
-      "button": {"class": "knob", "elements": [{"shape": {"kind": "ellipse", "w": 40, "h": 20, "fill": "#ff000080"}}]}
+      "button": {"class": "knob", "onDemand": true, "elements": [{"shape": {"kind": "ellipse", "w": 40, "h": 20, "fill": "#ff000080"}}]}
     }
   })");
   const stage::Symbol& main = m.main();
@@ -25,6 +25,8 @@ TEST(Manifest, ReadsSymbolsLabelsStopsAndElements) {
   const stage::Element& el = main.elements[0];
   EXPECT_EQ(el.symbol, m.find("button"));
   EXPECT_EQ(m.find("button")->className, "knob");
+  EXPECT_TRUE(m.find("button")->onDemand);
+  EXPECT_FALSE(main.onDemand);
   EXPECT_EQ(m.background().g, 0x20);
   // Tweened between keys; missing fields repeat the previous key; held after the last key.
   EXPECT_DOUBLE_EQ(el.transformAt(4).x, 30);
@@ -48,6 +50,7 @@ TEST(Manifest, RejectsMalformedInputNamingThePlace) {
       {R"({"symbols": {"main": {"elements": [{"image": {"file": "../x.svg"}}]}}})", "inside the art folder"},
       {R"({"symbols": {"main": {"elements": [{"shape": {}, "text": {}}]}}})", "exactly one of"},
       {R"({"symbols": {"other": {}}})", "main symbol \"main\" does not exist"},
+      {R"({"symbols": {"main": {"onDemand": 1}}})", "\"onDemand\" must be true or false"},
       {R"({"symbols": {"main": {"input": "no"}}})", "\"input\" must be true or false"},
       {R"({"symbols": {"main": {"frames": 2e444}}})", "not valid JSON"},
       {R"({"symbols": {"main": {"frames": 2000000000}}})", "symbol \"main\": \"frames\" must be a whole number"},

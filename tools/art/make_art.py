@@ -13,12 +13,15 @@ import sys
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import characters  # noqa: E402
 import pictures as pic  # noqa: E402
+from character_designs import DESIGNS  # noqa: E402
 import svg  # noqa: E402
 from silhouette import silhouette  # noqa: E402
 from timeline import Art, at, clip, hit, image, key, shadowed_text, shape, text  # noqa: E402
 
 ART_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art")
+CHARACTERS_TSV = os.path.join(ART_DIR, "..", "characters.tsv")
 
 # ---------------------------------------------------------------- palettes
 
@@ -40,6 +43,8 @@ PALETTE = {
 RARITIES = range(1, 7)
 # Character id ranges of each rarity (the art clip has one frame per id).
 RARITY_IDS = {1: (1, 50), 2: (51, 100), 3: (101, 150), 4: (151, 200), 5: (201, 300), 6: (301, 400)}
+# The character that stands for each rarity in the opening and on the soundboard.
+SHOWCASE = {1: 1, 2: 51, 3: 101, 4: 151, 5: 201, 6: 302}
 
 INK = pic.INK
 CREAM = pic.CREAM
@@ -47,9 +52,9 @@ WHITE = "#ffffff"
 PINK = "#ff8fc0"
 PINK_DARK = "#d94d8c"
 BUTTON = dict(id="pink", icon=WHITE, top="#ff9fcb", bottom="#ff6fa8", edge="#c2407a", text=WHITE, shade="#b23a72")
-BUTTON_BUSY = dict(id="busy", icon="#efe9ec", top="#e7e0e4", bottom="#c9bfc6", edge="#9a8f96", text="#f7f3f5", shade="#8d838a")
+BUTTON_BUSY = dict(id="busy", icon="#efe9ec", top="#e7e0e4", bottom="#c9bfc6", edge="#9a8f96", text="#4a4248", shade="#f7f3f5")
 BUTTON_SOFT = dict(id="soft", icon=PINK, top="#fffaf2", bottom="#ffe6f0", edge="#d9a2bd", text=INK, shade="#f0c6d8")
-BUTTON_GOLD = dict(id="gold", icon=WHITE, top="#ffd966", bottom="#f6a21c", edge="#b87400", text=WHITE, shade="#a86400")
+BUTTON_GOLD = dict(id="gold", icon=WHITE, top="#ffd966", bottom="#f6a21c", edge="#b87400", text="#5a2e00", shade="#ffe9a8")
 BUTTON_MINT = dict(id="mint", icon=WHITE, top="#8fe6b6", bottom="#3fbf7f", edge="#2f9467", text=WHITE, shade="#2a7f59")
 VOICE_NAMES = ["Fenk", "Pelk", "Tesk", "Trom", "Dovi", "Gusk", "Zubo", "Lisq", "Valo"]
 # One colour per voice, in the order of VOICE_NAMES: its soundboard page is drawn in it.
@@ -74,8 +79,12 @@ BAR_Y = 1136                  # top of the bottom bar
 TAB_X = (120, 360, 600)       # bottom bar buttons
 SUMMON = (360, 1000, 320, 150)  # centre and size of the summon button
 TITLE_Y = 112
+NAME_PLATE_W = 588            # fits in the detail card (600 wide)
 SIDE_BUTTONS = ((70, TITLE_Y), (650, TITLE_Y))  # statistics and rates buttons
-PANEL = (100, 215, 520, 680)  # statistics and rates panels: clear of the summon button
+# The statistics panel above the rates panel: both can be open at once, each readable and closable.
+STATS_PANEL = (60, 186, 600, 466)
+RATES_PANEL = (60, 664, 600, 466)
+PANEL_HEADER = "#c2407a"
 REVEAL = (360, 520)           # centre of the revealed character
 EGG_LAND_Y = 590
 GRID_X = [72 + 144 * i for i in range(5)]
@@ -90,6 +99,31 @@ SCREENS = {"boot": (1, 4), "loaddata": (5, 8), "home": (9, 14), "collection": (1
 
 def span(screen):
     return SCREENS[screen]
+
+
+# ---------------------------------------------------------------- legible colours
+
+def _luminance(color):
+    def ch(v):
+        c = int(v, 16) / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = color[1:3], color[3:5], color[5:7]
+    return 0.2126 * ch(r) + 0.7152 * ch(g) + 0.0722 * ch(b)
+
+
+def contrast(a, b):
+    la, lb = _luminance(a), _luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def ink_on(color, *backgrounds):
+    """The colour itself or a darker shade of it that reads 4.5:1 or better on every background."""
+    rgb = [int(color[i:i + 2], 16) for i in (1, 3, 5)]
+    for step in range(21):
+        c = "#" + "".join(f"{round(v * (1 - step / 20)):02x}" for v in rgb)
+        if all(contrast(c, bg) >= 4.6 for bg in backgrounds):
+            return c
+    raise SystemExit(f"no shade of {color} reads on {backgrounds}")
 
 
 # ---------------------------------------------------------------- small shared pieces
@@ -164,36 +198,92 @@ def hold(ks, frame):
 
 # ---------------------------------------------------------------- characters
 
+def content_ids():
+    """The ids of characters.tsv, each of which the art clip shows as its own character."""
+    with open(CHARACTERS_TSV, encoding="utf-8") as f:
+        rows = [line.split("\t") for line in f.read().splitlines()[1:] if line.strip()]
+    ids = [int(row[0]) for row in rows]
+    missing = sorted(set(ids) - set(DESIGNS))
+    spare = sorted(set(DESIGNS) - set(ids))
+    if missing or spare:
+        raise SystemExit(f"character designs do not match characters.tsv: no design for {missing}, "
+                         f"designs without a character {spare}")
+    return ids
+
+
+def rarity_of(cid):
+    return next(r for r, (lo, hi) in RARITY_IDS.items() if lo <= cid <= hi)
+
+
+def char_file(r):
+    """The picture of the character that stands for rarity r on screens other than the draws."""
+    return characters.file_name(SHOWCASE[r]) + ".svg"
+
+
 def build_characters(art):
-    """allchars_31: one frame per character id; one creature per rarity range for now."""
+    """allchars_31: one frame per character id. Ids without a character share one plain picture."""
     note = pic.icon(art, "note", "#ffd34a")
     art.symbol("trom_note", [image(note, -30, -30, 60, 60, keys=[
         key(1, x=0, y=0, rotation=-10), key(4, y=-22, rotation=10), key(8, y=0, rotation=-10)])], frames=8)
+    build_twinkle(art)
+    ids = set(content_ids())
+    unused = characters.unused(art)
     els = []
-    for r in RARITIES:
-        lo, hi = RARITY_IDS[r]
-        els.append(image(pic.character(art, r, PALETTE[r]), -200, -200, 400, 400, span=(lo, hi)))
+    gap = None
+    for f in range(1, 401):
+        if f in ids:
+            if gap:
+                els.append(image(unused, -200, -200, 400, 400, span=(gap, f - 1)))
+                gap = None
+            r = rarity_of(f)
+            els.append(image(characters.picture(art, f, r), -200, -200, 400, 400, span=(f, f)))
+            if r == 6:
+                # Its own instance on each frame, so the sparkle starts over on every arrival.
+                els.append(clip(None, "char_twinkle", (f, f)))
+        elif gap is None:
+            gap = f
+    if gap:
+        els.append(image(unused, -200, -200, 400, 400, span=(gap, 400)))
     for f in range(107, 112):
         els.append(clip("trom", "trom_note", (f, f), at(130, -140)))
-    art.symbol("allchars_31", els, frames=400, stops="all")
+    art.symbol("allchars_31", els, frames=400, stops="all", on_demand=True)
+
+
+def build_twinkle(art):
+    """Three sparkles that twinkle in turn, twice, then rest lit so the screen can stand still."""
+    spark = pic.sparkle(art, "sparkle_white", WHITE)
+    els = []
+    for i, (x, y, s) in enumerate(((150, -150, 1.0), (-165, -60, 0.7), (140, 110, 0.6))):
+        t = 1 + i * 6
+        ks = [key(1, x=x, y=y, scale=0.1 * s, alpha=0, rotation=0), key(t, scale=0.1 * s, alpha=0),
+              key(t + 6, scale=s, alpha=1, rotation=45), key(t + 12, scale=0.2 * s, alpha=0.2, rotation=90),
+              key(t + 18, scale=s, alpha=1, rotation=135), key(48, scale=0.8 * s, alpha=0.9, rotation=180)]
+        els.append(image(spark, -30, -30, 60, 60, keys=ks))
+    art.symbol("char_twinkle", els, frames=48, stops=[48])
 
 
 def build_rarity_displays(art):
     """Name plate, level plate, star rows and rosettes that the reveal and the detail panel share."""
     els = []
+    inks = []
     for r in RARITIES:
         p = PALETTE[r]
         look = dict(top=p["light"], bottom=p["main"], edge=p["dark"])
-        els.append(plate_image(art, f"nameplate_r{r}", 460, 84, look, span=(r, r)))
+        els.append(plate_image(art, f"nameplate_r{r}", NAME_PLATE_W, 84, look, span=(r, r)))
+        inks.append(ink_on(INK, p["light"], p["main"]))
         if r == 6:
-            els.append(stars_image(art, 2, 12, WHITE, -200, 0, span=(6, 6)))
-            els.append(stars_image(art, 2, 12, WHITE, 200, 0, span=(6, 6)))
-    # Narrower than the plate, so that long names shrink clear of the six-star plate's stars.
-    els += shadowed_text("namex", "namexx", -180, -27, 360, 54, 38, WHITE, INK, "Quibblo", dy=3)
+            x = NAME_PLATE_W / 2 - 34
+            els.append(stars_image(art, 2, 11, WHITE, -x, 0, span=(6, 6)))
+            els.append(stars_image(art, 2, 11, WHITE, x, 0, span=(6, 6)))
+    # Narrower than the plate, so that long names keep clear of the six-star plate's stars; the
+    # longest name of characters.tsv fits at a size that still reads.
+    w = NAME_PLATE_W - 132
+    els += shadowed_text("namex", "namexx", -w / 2, -27, w, 54, 36, inks[0], WHITE, "Quibblo", dy=2)
     art.symbol("name_plate", els, frames=6, stops="all")
 
+    lvl_ink = ink_on(PINK_DARK, WHITE, "#ffe9f2")
     lvl = plate_image(art, "levelplate", 240, 52, dict(top=WHITE, bottom="#ffe9f2", edge=PINK_DARK))
-    art.symbol("level_plate", [lvl, text("lb", -110, -18, 220, 38, 28, PINK_DARK, "Level 1")], stops=[1])
+    art.symbol("level_plate", [lvl, text("lb", -110, -18, 220, 38, 28, lvl_ink, "Level 1")], stops=[1])
 
     art.symbol("stars_rarity", [stars_image(art, r, 22, PALETTE[r]["accent"] if r < 6 else "#ffd34a",
                                             span=(r, r)) for r in RARITIES], frames=6, stops="all")
@@ -234,15 +324,52 @@ def build_reveal_effects(art):
         pieces.append(image(f, -15, -15, 30, 30, keys=ks))
     art.symbol("confetti", pieces, frames=36)
 
+    build_reveal_pop(art)
+    build_glow_pulse(art)
+    # The rarer the draw, the bigger the moment: every reveal pops with sparkles, wider each star;
+    # three stars and up turn rays, four and up glow, five and up throw confetti, and a six-star
+    # gets a second shower of confetti and a golden glow that beats.
     els = []
     for r in RARITIES:
-        if PALETTE[r]["rays"]:
+        p = PALETTE[r]
+        if r >= 4:
+            glow = pic.halo(art, f"reveal_glow_r{r}", p["glow"] if r < 6 else "#ffe27a", 300)
+            els.append(image(glow, -300, -300, 600, 600, span=(r, r), keys=[key(1, alpha=0.5 + 0.1 * (r - 4))]))
+        if r == 6:
+            els.append(clip(None, "glow_pulse", (r, r)))
+        if p["rays"]:
             els.append(clip(None, f"rays_r{r}", (r, r), [key(1, scale=0.6 + 0.08 * r)]))
         if r >= 5:
             els.append(clip(None, "confetti", (r, r)))
-        els.append(stars_image(art, r, 26, PALETTE[r]["accent"] if r < 6 else "#ffd34a", 0, -232,
-                               span=(r, r)))
+        if r == 6:
+            els.append(clip(None, "confetti", (r, r), [key(1, scaleX=-1, scaleY=1, y=-380)]))
+        els.append(clip(None, "reveal_pop", (r, r), [key(1, scale=0.7 + 0.12 * r)]))
+        els.append(stars_image(art, r, 26, p["accent"] if r < 6 else "#ffd34a", 0, -232, span=(r, r)))
     art.symbol("reveal_rarity", els, frames=6, stops="all")
+
+
+def build_reveal_pop(art):
+    """Sparkles bursting out of the character once, then gone, so the reveal can stand still."""
+    gold = pic.sparkle(art, "sparkle_gold", "#ffd34a")
+    white = pic.sparkle(art, "sparkle_white", WHITE)
+    els = []
+    for i in range(10):
+        a = math.radians(i * 36 + 18)
+        reach = 200 if i % 2 else 150
+        els.append(image(gold if i % 2 else white, -22, -22, 44, 44, span=(1, 13), keys=[
+            key(1, x=0, y=0, scale=0.3, alpha=1, rotation=0),
+            key(13, x=reach * math.cos(a), y=reach * math.sin(a), scale=1, alpha=0, rotation=120)]))
+    art.symbol("reveal_pop", els, frames=14, stops=[14])
+
+
+def build_glow_pulse(art):
+    """A golden ring of light that beats three times behind a six-star, then rests lit."""
+    halo = pic.halo(art, "pulse_gold", "#ffd34a", 320)
+    beats = [key(1, scale=0.8, alpha=0.3)]
+    for n in range(3):
+        beats += [key(1 + 16 * n + 8, scale=1.1, alpha=0.85), key(1 + 16 * (n + 1), scale=0.9, alpha=0.45)]
+    beats.append(key(60, scale=1, alpha=0.6))
+    art.symbol("glow_pulse", [image(halo, -320, -320, 640, 640, keys=beats)], frames=60, stops=[60])
 
 
 # ---------------------------------------------------------------- shared clips
@@ -345,7 +472,7 @@ def build_boot(art):
         ks = [key(1, x=x, y=1500, scale=0.45), key(t0, y=1500), key(t0 + 8, y=860),
               key(t0 + 10, scaleX=0.52, scaleY=0.38, y=885), key(t0 + 13, scale=0.45, y=840),
               key(t0 + 16, y=870), key(56, y=870), key(60, y=830), key(64, y=870), key(72, y=870)]
-        els.append(image(f"char_r{r}.svg", -200, -200, 400, 400, keys=ks))
+        els.append(image(char_file(r), -200, -200, 400, 400, keys=ks))
     spark = pic.sparkle(art, "sparkle_gold", "#ffd34a")
     spark2 = pic.sparkle(art, "sparkle_pink", PINK)
     for i, (x, y) in enumerate(((110, 250), (620, 220), (80, 620), (650, 650), (230, 160),
@@ -390,12 +517,14 @@ def build_home(art):
         p = PALETTE[r]
         look = dict(top=p["light"], bottom=p["main"], edge=p["dark"])
         title.append(plate_image(art, f"title_r{r}", 430, 120, look, radius=50, span=(r, r)))
-        title += [dict(e, **{"from": r, "to": r}) for e in label("Quibblo", -200, 2, 400, 66, WHITE, p["dark"])]
+        ink = ink_on(p["dark"], p["light"], p["main"])
+        title += [dict(e, **{"from": r, "to": r}) for e in label("Quibblo", -200, 2, 400, 66, ink, WHITE)]
     art.symbol("title", title, frames=6, stops="all")
 
+    # The title goes above the reveal, whose light rays would wash it out.
     els = [clip("bgx", "home_bg", s), clip("bgxx", "home_glow", s),
-           clip("quibblo", "title", s, at(360, TITLE_Y)),
-           clip("eggdrop", build_egg_clip(art), s), clip("revealx", build_reveal_clip(art), s)]
+           clip("eggdrop", build_egg_clip(art), s), clip("revealx", build_reveal_clip(art), s),
+           clip("quibblo", "title", s, at(360, TITLE_Y))]
     els.append(clip("gachabt", build_summon_button(art), s, at(SUMMON[0], SUMMON[1])))
     pulls = round_button(art, "stats_button", 112, BUTTON_SOFT, "chart", "Stats")
     rates = round_button(art, "rates_button", 112, BUTTON_SOFT, "dice", "Rates")
@@ -475,7 +604,7 @@ def build_summon_button(art):
     ready = [clip(None, "summon_pulse", (1, 1)),
              plate_image(art, "plate_summon", w, h, BUTTON_GOLD, radius=58, span=(1, 1)),
              icon_image(art, "egg", PALETTE[5]["main"], 76, -w / 2 + 56, 0, span=(1, 1))]
-    ready += [dict(e, **{"from": 1, "to": 1}) for e in label("Summon!", -w / 2 + 96, 2, w - 110, 42, WHITE,
+    ready += [dict(e, **{"from": 1, "to": 1}) for e in label("Summon!", -w / 2 + 96, 2, w - 110, 42, BUTTON_GOLD["text"],
                                                               BUTTON_GOLD["shade"])]
     busy = [plate_image(art, "plate_summon_busy", w, h, BUTTON_BUSY, radius=58, span=(2, 2)),
             icon_image(art, "egg", "#e9e3e6", 76, -w / 2 + 56, 0, span=(2, 2))]
@@ -484,14 +613,24 @@ def build_summon_button(art):
     return art.symbol("summon_button", ready + busy + [hit(-w / 2, -h / 2, w, h)], frames=2, stops=[1, 2])
 
 
-def panel_frame(art, name, title):
+def panel_frame(art, name, title, panel):
     """The open look shared by the two panels of the summon screen (frame 2 only)."""
-    px, py, pw, ph = PANEL
-    card = pic.card(art, name, pw, ph, CREAM, PINK_DARK, header=PINK)
+    px, py, pw, ph = panel
+    card = pic.card(art, name, pw, ph, CREAM, PINK_DARK, header=PANEL_HEADER, gloss=False)
     els = [image(card, px - 16, py - 12, pw + 32, ph + 40)]
-    els += label(title, px + 90, py + 52, pw - 180, 42, WHITE, PINK_DARK)
-    els.append(clip("closebt", close_button(art), keys=at(px + pw - 44, py + 50)))
+    els += label(title, px + 90, py + 50, pw - 180, 40, WHITE, "#8a2456")
+    els.append(clip("closebt", close_button(art), keys=at(px + pw - 48, py + 48)))
     return els
+
+
+def row_plate(art, r, pw, y):
+    p = PALETTE[r]
+    return plate_image(art, f"row_r{r}_{pw - 60}", pw - 60, 44, dict(top=p["light"], bottom=p["main"],
+                                                                      edge=p["dark"]), radius=22, x=360, y=y)
+
+
+def row_ink(r):
+    return ink_on(INK, PALETTE[r]["light"], PALETTE[r]["main"])
 
 
 def only(frame, els):
@@ -499,42 +638,39 @@ def only(frame, els):
 
 
 def build_stats_panel(art):
-    px, py, pw, _ = PANEL
-    els = panel_frame(art, "card_stats", "Pull Stats")
+    px, py, pw, _ = STATS_PANEL
+    els = panel_frame(art, "card_stats", "Pull Stats", STATS_PANEL)
     for r in RARITIES:
-        y = py + 150 + (r - 1) * 78
-        p = PALETTE[r]
-        els.append(plate_image(art, f"row_r{r}", pw - 60, 62, dict(top=p["light"], bottom=p["main"],
-                                                                    edge=p["dark"]), x=360, y=y))
-        els.append(stars_image(art, r, 13, p["accent"] if r < 6 else "#ffd34a", px + 52, y, left=True))
-        els += shadowed_text(f"pulls{r}", f"pulls{r}x", px + 250, y - 22, pw - 300, 44, 32, WHITE, INK,
+        y = py + 128 + (r - 1) * 48
+        els.append(row_plate(art, r, pw, y))
+        els.append(stars_image(art, r, 12, PALETTE[r]["accent"] if r < 6 else "#ffd34a", px + 52, y, left=True))
+        els += shadowed_text(f"pulls{r}", f"pulls{r}x", px + 250, y - 19, pw - 300, 38, 28, row_ink(r), WHITE,
                              "0", "right", dy=2)
-    ty = py + 150 + 6 * 78 + 10
-    els.append(plate_image(art, "row_total", pw - 60, 66, BUTTON, x=360, y=ty))
-    els += shadowed_text("totalx", "totalxx", px + 40, ty - 22, pw - 80, 44, 32, WHITE, BUTTON["shade"],
+    ty = py + 128 + 6 * 48 + 6
+    els.append(plate_image(art, f"row_total_{pw - 60}", pw - 60, 48, BUTTON, radius=24, x=360, y=ty))
+    els += shadowed_text("totalx", "totalxx", px + 40, ty - 19, pw - 80, 38, 28,
+                         ink_on("#8a2456", BUTTON["top"], BUTTON["bottom"]), "#ffd6e8",
                          "Total: 0", dy=2)
     return art.symbol("stats_panel", only(2, els), frames=2, stops=[1, 2], cls="stats_panel")
 
 
 def build_rates_panel(art):
-    px, py, pw, _ = PANEL
-    els = panel_frame(art, "card_rates", "Rates")
-    hy = py + 135
-    els += label("Stars", px + 30, hy, 200, 22, "#a05c82")
-    els += label("Chance", px + 230, hy, 130, 22, "#a05c82")
-    els += label("Each", px + 360, hy, 140, 22, "#a05c82")
+    px, py, pw, _ = RATES_PANEL
+    els = panel_frame(art, "card_rates", "Rates", RATES_PANEL)
+    hy = py + 112
+    note = ink_on("#a05c82", CREAM)
+    els += label("Stars", px + 30, hy, 200, 20, note)
+    els += label("Chance", px + 250, hy, 150, 20, note)
+    els += label("Each", px + 396, hy, 110, 20, note)
     for r, chance, each, pool in RATES:
-        y = py + 190 + (r - 1) * 74
-        p = PALETTE[r]
-        els.append(plate_image(art, f"row_r{r}", pw - 60, 62, dict(top=p["light"], bottom=p["main"],
-                                                                    edge=p["dark"]), x=360, y=y))
-        els.append(stars_image(art, r, 13, p["accent"] if r < 6 else "#ffd34a", px + 52, y, left=True))
-        els += label(chance, px + 230, y, 130, 32, WHITE, INK)
-        els += label(each, px + 360, y - 8, 140, 26, WHITE, INK)
-        els += label(f"of {pool}", px + 360, y + 18, 140, 16, INK)
-    fy = py + 190 + 6 * 74 - 10
-    els += label("Every character of a rarity", px + 20, fy, pw - 40, 22, "#a05c82")
-    els += label("is equally likely.", px + 20, fy + 30, pw - 40, 22, "#a05c82")
+        y = py + 150 + (r - 1) * 46
+        els.append(row_plate(art, r, pw, y))
+        els.append(stars_image(art, r, 12, PALETTE[r]["accent"] if r < 6 else "#ffd34a", px + 52, y, left=True))
+        els += label(chance, px + 250, y, 150, 28, row_ink(r))
+        # The audit reads the percentages under their headings: each stands alone at its heading's x.
+        els += label(each, px + 396, y, 110, 22, row_ink(r))
+        els += label(f"of {pool}", px + 500, y + 1, 70, 16, row_ink(r), align="left")
+    els += label("Every character of a rarity is equally likely.", px + 20, py + 150 + 6 * 46, pw - 40, 20, note)
     return art.symbol("rates_panel", only(2, els), frames=2, stops=[1, 2], cls="rates_panel")
 
 
@@ -591,7 +727,8 @@ def build_shades(art, name):
         else:
             els.append(e)
     s = art.symbols[name]
-    return art.symbol(shaded, els, frames=s["frames"], labels=s["labels"], stops=s["stops"])
+    return art.symbol(shaded, els, frames=s["frames"], labels=s["labels"], stops=s["stops"],
+                      on_demand=s.get("onDemand", False))
 
 
 def scaled_symbol(art, name, k, suffix):
@@ -617,7 +754,8 @@ def scaled_symbol(art, name, k, suffix):
             e["image"] = dict(e["image"], **{a: round(e["image"][a] * k, 2) for a in ("x", "y", "w", "h")})
         els.append(e)
     s = art.symbols[name]
-    return art.symbol(small, els, frames=s["frames"], labels=s["labels"], stops=s["stops"])
+    return art.symbol(small, els, frames=s["frames"], labels=s["labels"], stops=s["stops"],
+                      on_demand=s.get("onDemand", False))
 
 
 def build_slot(art):

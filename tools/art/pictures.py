@@ -12,70 +12,6 @@ SHADOW = "#6b4a66"
 RAINBOW = ["#ff7aa8", "#ffb35c", "#ffe45c", "#7fe08a", "#6cc7ff", "#b58cff"]
 
 
-# ---------------------------------------------------------------- characters
-
-def character(art, r, pal):
-    """A round blob creature dressed for its rarity, drawn in a 400 x 400 box."""
-    p = pal
-    defs = (radial("body", [(0, p["light"]), (0.55, p["main"]), (1, p["dark"])], 0.4, 0.35, 0.75)
-            + radial("belly", [(0, WHITE), (1, p["light"])], 0.5, 0.4, 0.6)
-            + radial("aura", [(0, p["glow"], 0.9), (0.6, p["main"], 0.35), (1, p["main"], 0)]))
-    back, front = "", ""
-    if r == 6:
-        back += circle(200, 215, 190, "url:aura")
-        for i, c in enumerate(RAINBOW):
-            back += path(f"M{40 + i * 9} 250 A{160 - i * 9} {160 - i * 9} 0 0 1 {360 - i * 9} 250",
-                         stroke=c, sw=9, opacity=0.8)
-        back += ellipse(200, 70, 80, 18, "none", 1, "#ffe27a", 8)
-    elif r >= 4:
-        back += circle(200, 220, 175, "url:aura")
-    if r == 3:
-        back += circle(105, 120, 42, p["dark"]) + circle(295, 120, 42, p["dark"])
-        back += circle(105, 120, 24, p["accent"]) + circle(295, 120, 24, p["accent"])
-    body_d = ("M68 250 C68 140 130 92 200 92 C270 92 332 140 332 250 "
-              "C332 312 282 334 200 334 C118 334 68 312 68 250 Z")
-    out = back + svg.soft_shadow_ellipse(200, 345, 120, 20)
-    out += ellipse(148, 330, 30, 16, p["dark"]) + ellipse(252, 330, 30, 16, p["dark"])
-    out += path(body_d, "url:body", 1, INK, 7)
-    out += ellipse(200, 270, 84, 52, "url:belly", 0.95)
-    out += ellipse(150, 150, 36, 20, WHITE, 0.45)
-    eye = 16 if r < 5 else 21
-    for ex in (158, 242):
-        out += ellipse(ex, 212, eye * 0.85, eye * 1.1, INK)
-        out += circle(ex - eye * 0.3, 212 - eye * 0.4, eye * 0.35, WHITE)
-        if r >= 5:
-            out += svg.path(svg.sparkle_d(ex + eye * 0.3, 212 + eye * 0.35, eye * 0.35), WHITE)
-    out += ellipse(124, 248, 20, 11, "#ff8fb0", 0.55) + ellipse(276, 248, 20, 11, "#ff8fb0", 0.55)
-    out += path("M186 240 Q200 256 214 240", stroke=INK, sw=6)
-    out += front + _headwear(r, p)
-    return art.picture(f"char_r{r}", 400, 400, out, defs)
-
-
-def _headwear(r, p):
-    if r == 1:
-        return path("M200 94 C190 70 212 62 218 76", stroke=INK, sw=7)
-    if r == 2:
-        return (path("M200 94 L200 62", stroke="#3f8a4f", sw=7)
-                + path("M200 66 C172 40 150 58 160 72 C172 82 192 76 200 66 Z", "#6fcf7a", 1, "#3f8a4f", 5)
-                + path("M200 62 C226 34 250 50 242 66 C232 78 210 72 200 62 Z", "#8fe08f", 1, "#3f8a4f", 5))
-    if r == 3:
-        return ""
-    if r == 4:
-        return (path("M200 94 C196 70 206 56 200 40", stroke=INK, sw=6)
-                + star(200, 34, 22, p["accent"], INK)
-                + star(112, 280, 11, p["accent"]) + star(288, 280, 11, p["accent"]))
-    if r == 5:
-        return (path("M200 100 L150 72 C138 66 130 96 140 110 Z", "#ff5d95", 1, INK, 5)
-                + path("M200 100 L250 72 C262 66 270 96 260 110 Z", "#ff5d95", 1, INK, 5)
-                + circle(200, 100, 14, "#ff8fb8", 1, INK, 5)
-                + path(svg.sparkle_d(330, 120, 18), WHITE) + path(svg.sparkle_d(70, 170, 13), WHITE))
-    crown = "M140 110 L130 52 L170 82 L200 40 L230 82 L270 52 L260 110 Z"
-    return (path(crown, "#ffd34a", 1, "#b87400", 6)
-            + circle(200, 90, 10, "#ff5d95") + circle(160, 98, 7, "#6cc7ff") + circle(240, 98, 7, "#7fe08a")
-            + path(svg.sparkle_d(330, 110, 22), WHITE) + path(svg.sparkle_d(64, 150, 16), WHITE)
-            + path(svg.sparkle_d(345, 300, 13), "#fff3a0"))
-
-
 # ---------------------------------------------------------------- eggs and bursts
 
 EGG_D = "M100 12 C160 12 190 112 190 162 C190 216 150 246 100 246 C50 246 10 216 10 162 C10 112 40 12 100 12 Z"
@@ -189,14 +125,15 @@ def plate(art, name, w, h, fill_top, fill_bottom, edge, radius=None, shadow=True
     return art.picture(name, w + 24, h + 28, out, defs)
 
 
-def card(art, name, w, h, fill, edge, radius=36, header=None):
-    """A panel card: cream body, optional coloured header band."""
+def card(art, name, w, h, fill, edge, radius=36, header=None, gloss=True):
+    """A panel card: cream body, optional coloured header band (glossy unless a title needs it plain)."""
     out = svg.soft_shadow(16, 12, w, h, radius, 10, SHADOW, 0.25)
     out += rect(16, 12, w, h, radius, fill, 1, edge, 6)
     if header:
         out += rect(16, 12, w, 96, radius, header)
         out += rect(16, 80, w, 28, 0, header)
-        out += rect(16 + radius, 24, w - 2 * radius, 26, 13, WHITE, 0.3)
+        if gloss:
+            out += rect(16 + radius, 24, w - 2 * radius, 26, 13, WHITE, 0.3)
     return art.picture(name, w + 32, h + 40, out, "")
 
 

@@ -80,13 +80,16 @@ class Art:
         self.pictures[file] = content
         return file
 
-    def symbol(self, name, elements, frames=1, labels=None, stops=None, cls="", takes_input=True):
+    def symbol(self, name, elements, frames=1, labels=None, stops=None, cls="", takes_input=True,
+               on_demand=False):
         """takes_input=False: instances let presses through to what lies beneath them."""
         if stops == "all":
             stops = list(range(1, frames + 1))
         body = {"frames": frames, "labels": labels or {}, "stops": stops or [], "class": cls}
         if not takes_input:
             body["input"] = False
+        if on_demand:
+            body["onDemand"] = True
         body["elements"] = list(elements)
         if self.symbols.get(name, body) != body:
             raise ValueError(f"symbol {name} defined twice with different content")
@@ -131,7 +134,7 @@ def _compact_json(manifest):
     names = list(manifest["symbols"])
     for i, name in enumerate(names):
         s = manifest["symbols"][name]
-        head = {k: s[k] for k in ("frames", "labels", "stops", "class", "input") if k in s}
+        head = {k: s[k] for k in ("frames", "labels", "stops", "class", "input", "onDemand") if k in s}
         out.append(f'    {json.dumps(name)}: {json.dumps(head)[:-1]}, "elements": [')
         els = s["elements"]
         for j, e in enumerate(els):

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/sdl/error.h"
 #include "platform/sdl/shape_svg.h"
 
@@ -38,6 +42,16 @@ unsigned rasterThreads() {
 }
 
 constexpr double kMaxCellPixels = 128;
+
+// On-demand pictures are rasterised near the size they are drawn at (a collection slot shows a
+// character at a quarter of its size), in a few steps, so that a clip growing on screen is not
+// rasterised again at every frame.
+double resolutionFor(const stage::Matrix& m) {
+  const double drawn = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+  for (const double step : {0.25, 0.375, 0.5, 0.75, 1.0, 1.5})
+    if (drawn <= step * 1.001) return step;
+  return 2;
+}
 
 Uint8 toByte(double v) {
   return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -81,15 +95,27 @@ StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manife
                            const std::string& fontPath, double scale)
     : renderer_(renderer), scale_(scale) {
   std::vector<RasterJob> jobs;
-  for (const auto& [name, symbol] : manifest.symbols())
-    for (const stage::Element& e : symbol->elements) {
-      const stage::Primitive& p = e.primitive;
-      if (e.symbol || !hasArt(p) || p.box.w <= 0 || p.box.h <= 0) continue;
-      const ArtKey key = keyOf(p, manifest.folder());
-      if (!jobs_.try_emplace(key, jobs.size()).second) continue;
-      jobs.push_back(jobOf(p, manifest.folder()));
-      jobKeys_.push_back(key);
-    }
+  auto eachArt = [&](bool onDemand, auto&& visit) {
+    for (const auto& [name, symbol] : manifest.symbols())
+      for (const stage::Element& e : symbol->elements) {
+        const stage::Primitive& p = e.primitive;
+        if (e.symbol || !hasArt(p) || p.box.w <= 0 || p.box.h <= 0) continue;
+        const bool lazy = symbol->onDemand && p.kind == PrimitiveKind::Image;
+        if (lazy == onDemand) visit(p);
+      }
+  };
+  // A picture that some other symbol shows as well is prepared ahead with the rest.
+  eachArt(false, [&](const stage::Primitive& p) {
+    const ArtKey key = keyOf(p, manifest.folder());
+    if (!jobs_.try_emplace(key, jobs.size()).second) return;
+    jobs.push_back(jobOf(p, manifest.folder()));
+    jobKeys_.push_back(key);
+  });
+  eachArt(true, [&](const stage::Primitive& p) {
+    const ArtKey key = keyOf(p, manifest.folder());
+    if (!jobs_.contains(key) && !onDemandJobs_.contains(key))
+      onDemandJobs_.emplace(key, jobOf(p, manifest.folder()));
+  });
   pool_ = std::make_unique<RasterPool>(std::move(jobs));
   text_ = std::make_unique<TextCache>(renderer, fontPath, scale);
 }
@@ -148,16 +174,67 @@ RasterJob StagePainter::jobOf(const stage::Primitive& p, const std::string& fold
   return job;
 }
 
-SDL_Texture* StagePainter::art(const stage::Primitive& p, const std::string& folder) {
+StagePainter::ArtKey StagePainter::drawnKey(const stage::Stage& stage,
+                                            const stage::Clip& clip) const {
+  ArtKey key = keyOf(*clip.primitive(), stage.manifest().folder());
+  if (onDemandJobs_.contains(key)) key.resolution = resolutionFor(stage.worldMatrix(clip));
+  return key;
+}
+
+RasterJob StagePainter::onDemandJob(const ArtKey& key) const {
+  RasterJob job = onDemandJobs_.at(atFullSize(key));
+  job.width = std::max(1, int(std::ceil(key.w * scale_ * key.resolution)));
+  job.height = std::max(1, int(std::ceil(key.h * scale_ * key.resolution)));
+  return job;
+}
+
+SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
+                               const std::string& folder) {
   if (!hasArt(p) || p.box.w <= 0 || p.box.h <= 0) return nullptr;
-  const ArtKey key = keyOf(p, folder);
+  const bool onDemand = onDemandJobs_.contains(atFullSize(key));
+  if (onDemand) onDemandDrawn_[key] = paints_;
   if (auto it = art_.find(key); it != art_.end()) return it->second;
   const auto job = jobs_.find(key);
-  SDL_Surface* surface =
-      job != jobs_.end() ? pool_->take(job->second) : rasteriseSvg(jobOf(p, folder));
+  SDL_Surface* surface = job != jobs_.end() ? pool_->take(job->second)
+                         : onDemand         ? rasteriseSvg(onDemandJob(key))
+                                            : rasteriseSvg(jobOf(p, folder));
   SDL_Texture* texture = art_[key] = upload(surface);
   if (job != jobs_.end()) ++uploaded_;
   return texture;
+}
+
+void StagePainter::prepareOnDemand(const std::vector<ArtKey>& keys) {
+  if (keys.size() < 2) return;  // one is rasterised where it is drawn
+  std::vector<RasterJob> jobs;
+  for (const ArtKey& key : keys) jobs.push_back(onDemandJob(key));
+  RasterPool batch(std::move(jobs));
+  std::vector<std::size_t> all(keys.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  batch.hurry(all, rasterThreads());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    art_[keys[i]] = upload(batch.take(i));
+    onDemandDrawn_[keys[i]] = paints_;
+  }
+#ifdef __GLIBC__
+  // The batch's threads leave what they freed in malloc arenas of their own, which would keep it
+  // resident for good; a collection page turned is a batch.
+  malloc_trim(0);
+#endif
+}
+
+void StagePainter::releaseOnDemand() {
+  if (onDemandDrawn_.size() <= kOnDemandKept) return;
+  std::vector<std::pair<std::uint64_t, ArtKey>> byAge;
+  for (const auto& [key, paint] : onDemandDrawn_)
+    if (paint < paints_) byAge.emplace_back(paint, key);
+  std::sort(byAge.begin(), byAge.end());
+  const std::size_t excess = onDemandDrawn_.size() - kOnDemandKept;
+  for (std::size_t i = 0; i < excess && i < byAge.size(); ++i) {
+    const ArtKey& key = byAge[i].second;
+    SDL_DestroyTexture(art_.at(key));
+    art_.erase(key);
+    onDemandDrawn_.erase(key);
+  }
 }
 
 SDL_Texture* StagePainter::upload(SDL_Surface* surface) {
@@ -204,22 +281,31 @@ bool StagePainter::Layer::operator==(const Layer& o) const {
 }
 
 void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip,
-                              std::vector<std::size_t>& jobs) const {
+                              std::vector<std::size_t>& jobs,
+                              std::vector<ArtKey>& onDemand) const {
   if (!clip.visible() || clip.transform().alpha <= 0) return;
   if (const stage::Primitive* p = clip.primitive(); p && hasArt(*p)) {
-    const ArtKey key = keyOf(*p, stage.manifest().folder());
-    if (auto job = jobs_.find(key); job != jobs_.end() && !art_.contains(key))
-      jobs.push_back(job->second);
+    const ArtKey key = drawnKey(stage, clip);
+    if (!art_.contains(key)) {
+      if (auto job = jobs_.find(key); job != jobs_.end())
+        jobs.push_back(job->second);
+      else if (onDemandJobs_.contains(atFullSize(key)) &&
+               std::find(onDemand.begin(), onDemand.end(), key) == onDemand.end())
+        onDemand.push_back(key);
+    }
   }
-  for (const stage::Clip* child : clip.children()) missingArt(stage, *child, jobs);
+  for (const stage::Clip* child : clip.children()) missingArt(stage, *child, jobs, onDemand);
 }
 
 void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
-  if (uploaded_ < pool_->size()) {
+  ++paints_;
+  {
     // The art this frame needs first, rasterised by the threads and this one together.
     std::vector<std::size_t> missing;
-    missingArt(stage, stage.root(), missing);
+    std::vector<ArtKey> onDemand;
+    missingArt(stage, stage.root(), missing, onDemand);
     if (missing.size() > 1) pool_->hurry(missing, rasterThreads());
+    prepareOnDemand(onDemand);
   }
   const stage::Manifest& manifest = stage.manifest();
   const Frame f{double(viewport.x), double(viewport.y), viewport.w / manifest.width(),
@@ -265,6 +351,7 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   text_->endFrame();
   seen_ = std::move(layers);
+  releaseOnDemand();
 }
 
 void StagePainter::collectLayers(const stage::Clip& clip, int level, double alpha,
@@ -355,7 +442,7 @@ void StagePainter::drawLeaf(const stage::Stage& stage, const stage::Clip& clip, 
         quad(nullptr, m, p.box, {p.fill.r, p.fill.g, p.fill.b, toByte(alpha * p.fill.a / 255)}, f);
         return;
       }
-      SDL_Texture* t = art(p, stage.manifest().folder());
+      SDL_Texture* t = art(drawnKey(stage, clip), p, stage.manifest().folder());
       const double margin = p.kind == PrimitiveKind::Image ? 0 : shapeMargin(p);
       const stage::Rect r{p.box.x - margin, p.box.y - margin, p.box.w + 2 * margin,
                           p.box.h + 2 * margin};

@@ -5,7 +5,9 @@
 // a frame is only textured quads: each leaf is mapped by its world matrix (rotation and scale
 // exact) and faded by the product of the alphas along its ancestors. Nothing is rasterised at
 // construction: a frame prepares at once the art it draws, and prepareSome has background threads
-// rasterise the rest and uploads it a little at a time.
+// rasterise the rest and uploads it a little at a time. The pictures of on-demand symbols (many,
+// few of them shown at once) are left out of that: a frame rasterises those it draws, and only the
+// most recently drawn of them are kept.
 //
 // The longest run of clips from the bottom of the drawing order that has not changed for a few
 // frames is kept composited in a texture of the viewport's size: a frame copies it and draws only
@@ -53,6 +55,10 @@ class StagePainter {
   // How many clips of the drawing order the last paint took from the cache.
   std::size_t cachedLayerCount() const { return lastCached_; }
   double scale() const { return scale_; }
+  // Pictures of on-demand symbols now held as textures.
+  std::size_t onDemandHeld() const { return onDemandDrawn_.size(); }
+  // At most this many of them are kept once a frame no longer draws them.
+  static constexpr std::size_t kOnDemandKept = 32;
 
  private:
   // What the picture of a shape or image depends on; its place in the box does not matter.
@@ -61,6 +67,7 @@ class StagePainter {
     double w, h, strokeWidth, radius;
     unsigned char fill[4], stroke[4];
     std::string file;  // images: full path
+    double resolution = 1;  // on-demand pictures: of the box's size at the output scale
     // The category is spelt out: some standard libraries have no <=> for strings.
     std::partial_ordering operator<=>(const ArtKey&) const = default;
   };
@@ -80,12 +87,24 @@ class StagePainter {
   };
 
   ArtKey keyOf(const stage::Primitive& p, const std::string& folder) const;
+  // The key of the picture `clip` draws: on-demand ones at about the size it is drawn at.
+  ArtKey drawnKey(const stage::Stage& stage, const stage::Clip& clip) const;
+  RasterJob onDemandJob(const ArtKey& key) const;
+  static ArtKey atFullSize(ArtKey key) {
+    key.resolution = 1;
+    return key;
+  }
   RasterJob jobOf(const stage::Primitive& p, const std::string& folder) const;
-  SDL_Texture* art(const stage::Primitive& p, const std::string& folder);  // prepares on first use
+  // Prepares on first use.
+  SDL_Texture* art(const ArtKey& key, const stage::Primitive& p, const std::string& folder);
   SDL_Texture* upload(SDL_Surface* surface);                               // frees the surface
   // The jobs of the art under `clip` that a frame draws and that is not ready yet.
   void missingArt(const stage::Stage& stage, const stage::Clip& clip,
-                  std::vector<std::size_t>& jobs) const;
+                  std::vector<std::size_t>& jobs, std::vector<ArtKey>& onDemand) const;
+  // Rasterises the on-demand pictures of `keys`, on the background threads and this one.
+  void prepareOnDemand(const std::vector<ArtKey>& keys);
+  // Lets go of the on-demand pictures drawn longest ago, beyond kOnDemandKept.
+  void releaseOnDemand();
   // The visited clips under `clip`, in drawing order; the children of one not drawn are skipped.
   void collectLayers(const stage::Clip& clip, int level, double alpha,
                      std::vector<Layer>& out) const;
@@ -115,6 +134,9 @@ class StagePainter {
   std::vector<ArtKey> jobKeys_;
   std::unique_ptr<RasterPool> pool_;
   std::size_t uploaded_ = 0;  // jobs of pool_ now in art_
+  std::map<ArtKey, RasterJob> onDemandJobs_;       // the pictures of on-demand symbols, at resolution 1
+  std::map<ArtKey, std::uint64_t> onDemandDrawn_;  // those in art_, by the paint that last drew them
+  std::uint64_t paints_ = 0;
   std::unique_ptr<TextCache> text_;
   bool cacheOn_ = true;
   std::size_t lastCached_ = 0;
