@@ -2,17 +2,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
-#include <string>
+#include <sstream>
 #include <string_view>
 
 #include "options/soundboard_table.h"
+#include "shell/sound_catalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const game::SoundListResult sounds = [] {
     std::ifstream in(QUIBBLO_SOURCE_ASSETS "/sounds.tsv", std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return game::parseSoundList(text, "sounds.tsv");
+    std::stringstream text;
+    text << in.rdbuf();
+    return game::parseSoundList(text.str(), "sounds.tsv");
   }();
   const game::SoundboardResult r = game::parseSoundboard(
       std::string_view(reinterpret_cast<const char*>(data), size), "soundboard.tsv", sounds.sounds);
