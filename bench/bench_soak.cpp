@@ -15,13 +15,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kMostDraws = 100000;
+
 // Runs the program headless through `draws` summons and returns its peak resident set in KB, or -1.
+// Every script holds as many commands as the longest (the rest do nothing), so that the program's
+// copy of the script weighs the same in every run and only the game's own growth shows.
 long peakKilobytes(int draws, const fs::path& dir) {
   const fs::path script = dir / ("draws-" + std::to_string(draws) + ".txt");
   {
     std::ofstream out(script);
     out << "click opening\nticks 40\n";
     for (int i = 0; i < draws; ++i) out << "press gachabt\nticks 40\n";
+    for (int i = draws; i < kMostDraws; ++i) out << "ticks 0\nticks 0\n";
     out << "quit\n";
   }
   const std::string data = (dir / ("data-" + std::to_string(draws))).string();
@@ -45,7 +50,7 @@ void BM_SoakResidentGrowth(benchmark::State& state) {
   fs::create_directories(dir);
   for (auto _ : state) {
     const long first = peakKilobytes(1000, dir);
-    const long last = peakKilobytes(100000, dir);
+    const long last = peakKilobytes(kMostDraws, dir);
     if (first < 0 || last < 0) {
       state.SkipWithError("a soak run of the program failed");
       break;
