@@ -42,18 +42,25 @@ grep -q '"ev":"draw"' "$tmp/trace.jsonl" || fail "the unpacked program made no d
 grep -q '"namex":\["Packaged Pup"' "$tmp/trace.jsonl" || fail "the unpacked program did not read its own assets"
 [[ -f "$tmp/data/quibblo.sqlite" ]] || fail "the unpacked program wrote no save"
 
-# Every library the program needs must come from a package the .deb depends on. The sanitizer
-# runtimes of a test build are the one exception: a release build does not link them.
+# Every library the program needs must come from a package the .deb depends on, and every package
+# it depends on must hold one of them. The sanitizer runtimes of a test build are the one exception:
+# a release build does not link them.
 depends=$(dpkg-deb -f "$deb" Depends)
 declared=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ *//; s/[ (].*//')
 readelf -d "$tmp/moved/usr/bin/quibblo" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' >"$tmp/needed"
 [[ -s "$tmp/needed" ]] || fail "readelf found no needed libraries"
 checked=0
+: >"$tmp/owners"
 while read -r soname; do
   case $soname in libasan.so.* | libubsan.so.*) continue ;; esac
   checked=$((checked + 1))
   owner=$(dpkg -S "*/$soname" 2>/dev/null | sed -E 's/[:,].*//' | sort -u)
   [[ -n "$owner" ]] || fail "no installed package holds $soname"
   grep -qxF "$owner" <<<"$declared" || fail "$soname comes from $owner, which the package does not depend on ($depends)"
+  echo "$owner" >>"$tmp/owners"
 done <"$tmp/needed"
+# And no dependency is left over from a library the program no longer links.
+while read -r package; do
+  grep -qxF "$package" "$tmp/owners" || fail "the package depends on $package, but the program needs none of its libraries"
+done <<<"$declared"
 echo "deb_package: $(basename "$deb") unpacks and plays; it declares all $checked needed libraries"
