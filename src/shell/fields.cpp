@@ -38,7 +38,7 @@ void GameState::visitFields(FieldVisitor& v) const {
   ints(v, "rarex", rarex);
   ints(v, "atkx", atkx);
   ints(v, "hpx", hpx);
-  ints(v, "totalstars", totalstars);
+  for (int r = 1; r <= kRarities; ++r) v.integer("total" + std::to_string(r) + "stars", totalstars[r]);
   v.value("saveslot1", saveslot1);
   v.integer("firsttime", firsttime);
   v.integer("accountx", accountx);

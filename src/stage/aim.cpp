@@ -1,5 +1,7 @@
 #include "stage/aim.h"
 
+#include <vector>
+
 #include "stage/stage.h"
 
 namespace stage {
@@ -26,14 +28,41 @@ std::string pathOf(const Clip& clip) {
   return path;
 }
 
+void addNote(Aim& aim, const std::string& note) { aim.note += (aim.note.empty() ? "" : "; ") + note; }
+
+// Every element under `clip` whose path ends with `tail`, whole names only.
+void collectByTail(const Clip& clip, std::string_view tail, std::vector<const Clip*>& out) {
+  for (const Clip* c : clip.children()) {
+    if (!c->name().empty()) {
+      const std::string path = pathOf(*c);
+      if (path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0 &&
+          (path.size() == tail.size() || path[path.size() - tail.size() - 1] == '.'))
+        out.push_back(c);
+    }
+    collectByTail(*c, tail, out);
+  }
+}
+
 }  // namespace
 
 Aim aimAt(const Stage& stage, std::string_view path) {
   Aim aim;
   const Clip* clip = stage.find(path);
   const std::string name = "\"" + std::string(path) + "\"";
+  // A name left short of its full path ("starbt4" for "eggbottom.starbt4") is taken when only one
+  // element of the screen answers to it.
+  std::vector<const Clip*> matches;
+  if (!clip && !path.empty() && stage.find("")) collectByTail(stage.root(), path, matches);
+  if (!clip && matches.size() == 1) {
+    clip = matches.front();
+    aim.note = "element " + name + " taken as \"" + pathOf(*clip) + "\"";
+  }
   if (!clip) {
     aim.fault = "no element " + name + " on this screen";
+    if (matches.size() > 1) {
+      aim.fault += "; name one of";
+      for (const Clip* m : matches) aim.fault += (m == matches.front() ? " \"" : ", \"") + pathOf(*m) + "\"";
+    }
     return aim;
   }
   const Rect b = stage.worldBounds(*clip);
@@ -43,14 +72,14 @@ Aim aimAt(const Stage& stage, std::string_view path) {
   }
   aim.point = {b.x + b.w / 2, b.y + b.h / 2};
   if (hidden(*clip)) {
-    aim.note = "element " + name + " is hidden: the input goes to what lies there";
+    addNote(aim, "element " + name + " is hidden: the input goes to what lies there");
     return aim;
   }
   const Clip* target = stage.hitTest(aim.point);
   if (!within(target, *clip)) {
-    aim.note = "element " + name + " is covered at its centre";
-    if (target && target->parent()) aim.note += " by \"" + pathOf(*target) + "\"";
-    aim.note += ": the input goes there";
+    std::string covered = "element " + name + " is covered at its centre";
+    if (target && target->parent()) covered += " by \"" + pathOf(*target) + "\"";
+    addNote(aim, covered + ": the input goes there");
   }
   return aim;
 }

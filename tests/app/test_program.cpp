@@ -107,6 +107,23 @@ TEST(Program, StateMasksTheAccountSecrets) {
   ADD_FAILURE() << "no state event";
 }
 
+// The pool sizes carry the rarity inside their names, total1stars to total6stars, so they are
+// six fields rather than a family.
+TEST(Program, StateNamesThePoolSizesOneByOne) {
+  const apptest::Run r = apptest::runQuibblo("--seed 3", "click opening\nticks 40\nstate\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const std::string& line : r.trace) {
+    const auto e = nlohmann::json::parse(line);
+    if (e["ev"] != "state") continue;
+    const int sizes[] = {25, 25, 20, 20, 20, 10};
+    for (int rarity = 1; rarity <= 6; ++rarity)
+      EXPECT_EQ(e.value("total" + std::to_string(rarity) + "stars", -1), sizes[rarity - 1]) << rarity;
+    EXPECT_EQ(e["voices"], nlohmann::json({53, 44, 44, 47, 39, 26}));
+    return;
+  }
+  ADD_FAILURE() << "no state event";
+}
+
 // Settings changed and then left through the exit question are not saved: the next start shows
 // them as the last reveal stored them.
 TEST(Program, TheExitQuestionLeavesTheLastSaveAsItWas) {

@@ -41,6 +41,12 @@ TEST(Aim, InputGoesToTheCentreAndHitTestingDecidesWhatTakesIt) {
       {"ripple.face", {50, 50}, "", "element \"ripple.face\" is hidden: the input goes to what lies there"},
       {"empty", {}, "element \"empty\" shows nothing to hit"},
       {"panel.side", {}, "no element \"panel.side\" on this screen"},
+      // A short name stands for the one element whose path ends with it.
+      {"top", {100, 50}, "", "element \"top\" taken as \"panel.top\""},
+      {"top.face", {100, 50}, "", "element \"top.face\" taken as \"panel.top.face\""},
+      {"under", {50, 50}, "", "element \"under\" taken as \"panel.under\"; element \"under\" is covered at its centre by \"panel.top.face\": the input goes there"},
+      {"face", {}, "no element \"face\" on this screen; name one of \"panel.under.face\", \"panel.top.face\", \"ripple.face\""},
+      {"op", {}, "no element \"op\" on this screen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
