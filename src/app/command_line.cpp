@@ -21,6 +21,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--windowed") r.options.windowed = true;
     else if (a == "--help" || a == "-h") r.options.help = true;
     else if (a == "--version") r.options.version = true;
+    else if (a == "--check-assets") r.options.checkAssets = true;
     else if (a == "--data-dir") {
       if (!value(r.options.dataDir)) return fail("option --data-dir needs a directory");
     } else if (a == "--script") {
@@ -69,7 +70,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
 std::string synopsis() {
   return "usage: quibblo [--headless] [--windowed] [--data-dir DIR] [--script FILE|-] [--trace FILE|-]\n"
          "               [--seed N] [--ads none|demo|demo-fail] [--assets DIR] [--help] [--version]\n"
-         "       quibblo --audit-rates N [--seed N] [--chart FILE] [--assets DIR]\n";
+         "       quibblo --audit-rates N [--seed N] [--chart FILE] [--assets DIR]\n"
+         "       quibblo --check-assets [--assets DIR]\n";
 }
 
 std::string usage() {
@@ -86,7 +88,9 @@ std::string usage() {
          "  --audit-rates N make N draws through the game's draw and set the counts against the\n"
          "                  chances the rates panel shows, per rarity and per character\n"
          "  --chart FILE    where the audit writes its SVG bar chart (default: " +
-         std::string(kDefaultAuditChart) + ")\n";
+         std::string(kDefaultAuditChart) + ")\n"
+         "  --check-assets  check that every picture, sound and font file is whole; status 2 and\n"
+         "                  one line per damaged file if not\n";
 }
 
 }  // namespace app

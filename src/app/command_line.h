@@ -15,6 +15,7 @@ struct Options {
   bool windowed = false;
   bool help = false;
   bool version = false;
+  bool checkAssets = false;  // check that every asset file is whole, then end
   std::string dataDir;   // empty: QUIBBLO_DATA_DIR or the per-user data directory
   std::string script;    // file, "-" for standard input, empty for none
   std::string trace;     // file, "-" for standard output, empty for none

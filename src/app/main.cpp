@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/asset_files.h"
 #include "app/assets.h"
 #include "app/command_line.h"
 #include "app/rates_audit.h"
@@ -41,6 +42,13 @@ int auditRates(const app::Options& options) {
   return 0;
 }
 
+// Every damaged file, one line each. A window game says so and goes on with what the files give.
+std::vector<std::string> reportDamagedFiles(const app::Assets& assets) {
+  const std::vector<std::string> faults = app::damagedAssetFiles(app::AssetReader(assets.dir), assets);
+  for (const std::string& fault : faults) std::cerr << "quibblo: " << fault << '\n';
+  return faults;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +64,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.auditRates) return auditRates(options);
+  if (options.checkAssets) {
+    std::string error;
+    const std::string dir = app::findAssetsDir(options.assets, error);
+    if (dir.empty()) return fail(error);
+    const std::optional<app::Assets> assets = app::loadAssets(dir, error);
+    if (!assets) return fail(error);
+    return reportDamagedFiles(*assets).empty() ? 0 : 2;
+  }
 
   app::ScriptResult script;
   std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
@@ -80,6 +96,7 @@ int main(int argc, char** argv) {
   if (dir.empty()) return fail(error);
   std::optional<app::Assets> assets = app::loadAssets(dir, error);
   if (!assets) return fail(error);
+  if (!options.headless) reportDamagedFiles(*assets);
 
   std::ofstream traceFile;
   std::ostream* traceOut = nullptr;

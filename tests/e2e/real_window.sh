@@ -200,13 +200,13 @@ echo "real_window: (c) house ad took the focus, the music stopped, and came back
 # (d) The default mode, full screen, on this X server without a window manager: the window covers
 # the screen and the picture fills it.
 printf 'click opening\nticks 120\nquit\n' >"$tmp/full.txt"
-"$game" --data-dir "$tmp/data-c" --script "$tmp/full.txt" --trace "$tmp/c.jsonl" &
+"$game" --data-dir "$tmp/data-d" --script "$tmp/full.txt" --trace "$tmp/d.jsonl" &
 game_pid=$!
 for ((i = 0; i < 300; i++)); do
-  [[ -n "$(screen_tick "$tmp/c.jsonl" home)" ]] && break
+  [[ -n "$(screen_tick "$tmp/d.jsonl" home)" ]] && break
   sleep 0.1
 done
-[[ -n "$(screen_tick "$tmp/c.jsonl" home)" ]] || die "the full-screen run never entered home"
+[[ -n "$(screen_tick "$tmp/d.jsonl" home)" ]] || die "the full-screen run never entered home"
 sleep 0.5
 window=$(timeout 10 xdotool search --sync --pid "$game_pid" --name '^Quibblo$' | head -1) ||
   die "no window of the full-screen game found"

@@ -60,8 +60,7 @@ SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontP
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a real mouse must not also come as a finger
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw SdlError(std::string("cannot start SDL video: ") + SDL_GetError());
+  if (!video_.started()) throw SdlError(std::string("cannot start SDL video: ") + SDL_GetError());
 
   // A portrait window of the stage's shape that fits the desktop.
   int height = kWindowHeight;
@@ -71,35 +70,17 @@ SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontP
   const int width = int(std::lround(height * manifest.width() / manifest.height()));
   windowWidth_ = width;
   windowHeight_ = height;
-  window_ = SDL_CreateWindow("Quibblo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) {
-    const std::string why = SDL_GetError();
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw SdlError("cannot open the game window: " + why);
-  }
+  window_.reset(SDL_CreateWindow("Quibblo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                 height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
+  if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (!renderer_) throw SdlError(std::string("cannot open the game window: ") + SDL_GetError());
   setFullScreen(!windowed);
-  try {
-    painter_ = std::make_unique<StagePainter>(renderer_, manifest, fontPath, letterbox_.scale);
-  } catch (...) {
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw;
-  }
+  painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest, fontPath, letterbox_.scale);
   frequency_ = SDL_GetPerformanceFrequency();
   restartClock();
 }
 
-SdlDisplay::~SdlDisplay() {
-  screenshotter_.reset();
-  painter_.reset();
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
+SdlDisplay::~SdlDisplay() = default;
 
 void SdlDisplay::setQuality(platform::Quality quality) {
   static const char* const hints[] = {"0", "1", "2"};
@@ -133,14 +114,14 @@ void SdlDisplay::restartClock() {
 // The picture fills what the window really shows. Art and text are rasterised for the scale of
 // the output, so a new scale (a resize, a rotation, full screen on or off) prepares them again.
 void SdlDisplay::updateLetterbox() {
-  SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth_, &outputHeight_);
   letterbox_ = Letterbox::fit(outputWidth_, outputHeight_, manifest_.width(), manifest_.height());
   dirty_ = true;
 }
 
 void SdlDisplay::rebuildPainter() {
   painter_.reset();
-  painter_ = std::make_unique<StagePainter>(renderer_, manifest_, fontPath_, letterbox_.scale);
+  painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest_, fontPath_, letterbox_.scale);
   painter_->setScaleMode(scaleMode_);
   artReady_ = false;
   dirty_ = true;
@@ -150,21 +131,21 @@ void SdlDisplay::rebuildPainter() {
 // the display, so that what SDL draws for is what the window shows.
 void SdlDisplay::setFullScreen(bool full) {
   fullScreen_ = full;
-  if (fullScreenIsHonoured(window_)) {
-    SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (fullScreenIsHonoured(window_.get())) {
+    SDL_SetWindowFullscreen(window_.get(), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   } else {
-    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowFullscreen(window_.get(), 0);
     SDL_Rect bounds{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth_, windowHeight_};
-    if (full) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
-    SDL_SetWindowSize(window_, bounds.w, bounds.h);
-    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    if (full) SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_.get()), &bounds);
+    SDL_SetWindowSize(window_.get(), bounds.w, bounds.h);
+    SDL_SetWindowPosition(window_.get(), bounds.x, bounds.y);
   }
   updateLetterbox();
 }
 
 stage::Point SdlDisplay::windowToStage(double x, double y) const {
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSize(window_.get(), &w, &h);
   // The centre of the pointed pixel, in output pixels (more of them than points on high DPI).
   const double sx = w > 0 ? double(outputWidth_) / w : 1;
   const double sy = h > 0 ? double(outputHeight_) / h : 1;
@@ -184,7 +165,7 @@ void SdlDisplay::setFocus(bool focused, stage::Stage& stage) {
 }
 
 void SdlDisplay::handle(const SDL_Event& e, stage::Stage& stage) {
-  if (const Uint32 id = windowIdOf(e); id != 0 && id != SDL_GetWindowID(window_)) {
+  if (const Uint32 id = windowIdOf(e); id != 0 && id != SDL_GetWindowID(window_.get())) {
     if (companion_ && id == companion_->windowId()) companion_->handle(e);
     return;
   }
@@ -287,10 +268,10 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
   // A screen that stands still is not drawn again: an idle home costs next to nothing.
   if (focused_ && (dirty_ || stage.displayVersion() != drawnVersion_)) {
     if (painter_->scale() != letterbox_.scale) rebuildPainter();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
     painter_->paint(stage, letterbox_.viewport);
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_.get());
     dirty_ = false;
     drawnVersion_ = stage.displayVersion();
     drawnOnce_ = true;

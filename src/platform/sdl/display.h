@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/device.h"
+#include "platform/sdl/handles.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/screenshot.h"
@@ -65,7 +66,7 @@ class SdlDisplay : public platform::Device {
   bool exitRequested() const { return exitRequested_; }
   int exitCode() const { return exitCode_; }  // 0 unless exit(code) asked otherwise
   const Letterbox& letterbox() const { return letterbox_; }
-  SDL_Window* window() const { return window_; }
+  SDL_Window* window() const { return window_.get(); }
   double artScale() const { return painter_->scale(); }  // the scale the art is rasterised at
 
  private:
@@ -83,9 +84,10 @@ class SdlDisplay : public platform::Device {
   const stage::Manifest& manifest_;
   std::string fontPath_;
   bool windowed_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<StagePainter> painter_;
+  SubsystemHandle video_{SDL_INIT_VIDEO | SDL_INIT_EVENTS};
+  WindowHandle window_;
+  RendererHandle renderer_;
+  std::unique_ptr<StagePainter> painter_;  // its textures belong to the renderer
   CompanionWindow* companion_ = nullptr;
   std::unique_ptr<Screenshotter> screenshotter_;
   Letterbox letterbox_;

@@ -12,34 +12,21 @@ Screenshotter::Screenshotter(const stage::Manifest& manifest, const std::string&
     : manifest_(manifest), fontPath_(fontPath) {
   const int w = int(std::lround(manifest.width()));
   const int h = int(std::lround(manifest.height()));
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface_)
     throw SdlError(std::string("cannot create a screenshot surface: ") + SDL_GetError());
-  renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!renderer_) {
-    SDL_FreeSurface(surface_);
-    throw SdlError(std::string("cannot create a software renderer: ") + SDL_GetError());
-  }
-  try {
-    painter_ = std::make_unique<StagePainter>(renderer_, manifest, fontPath, 1.0);
-  } catch (...) {
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-    throw;
-  }
+  renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+  if (!renderer_) throw SdlError(std::string("cannot create a software renderer: ") + SDL_GetError());
+  painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest, fontPath, 1.0);
 }
 
-Screenshotter::~Screenshotter() {
-  painter_.reset();  // its textures belong to the renderer
-  SDL_DestroyRenderer(renderer_);
-  SDL_FreeSurface(surface_);
-}
+Screenshotter::~Screenshotter() = default;
 
 const SDL_Surface& Screenshotter::render(const stage::Stage& stage) {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
   painter_->paint(stage, {0, 0, surface_->w, surface_->h});
-  SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer_.get());
   return *surface_;
 }
 
@@ -51,7 +38,7 @@ bool Screenshotter::save(const stage::Stage& stage, const std::string& pngPath,
     error = e.what();
     return false;
   }
-  if (IMG_SavePNG(surface_, pngPath.c_str()) != 0) {
+  if (IMG_SavePNG(surface_.get(), pngPath.c_str()) != 0) {
     error = "cannot write screenshot " + pngPath + ": " + IMG_GetError();
     return false;
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/handles.h"
 #include "platform/sdl/painter.h"
 #include "stage/manifest.h"
 #include "stage/stage.h"
@@ -34,9 +35,9 @@ class Screenshotter {
  private:
   const stage::Manifest& manifest_;
   std::string fontPath_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<StagePainter> painter_;
+  SurfaceHandle surface_;
+  RendererHandle renderer_;
+  std::unique_ptr<StagePainter> painter_;  // its textures belong to the renderer
 };
 
 // A PNG of the stage, through one Screenshotter kept for the stage's manifest and font across

@@ -1,0 +1,79 @@
+// Cut-off pictures, sounds and fonts are found and named, the whole shipped ones pass.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/asset_files.h"
+#include "run_binary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string shipped(const std::string& relative) {
+  return apptest::readFile(fs::path(QUIBBLO_SOURCE_ASSETS) / relative);
+}
+
+}  // namespace
+
+TEST(AssetFiles, CutOffFilesAreFoundAndWholeOnesPass) {
+  const std::string ogg = shipped("sounds/clickxx.ogg");
+  const std::string font = shipped("fonts/Comfortaa-Regular.ttf");
+  const std::string svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>\n";
+  ASSERT_GT(ogg.size(), 200u);
+  struct Case {
+    const char* name;
+    std::string (*check)(const std::string&);
+    std::string bytes;
+    const char* fault;  // "" when whole
+  };
+  const Case cases[] = {
+      {"whole picture", app::svgFault, svg, ""},
+      {"picture cut off", app::svgFault, svg.substr(0, svg.size() - 8), "cut off"},
+      {"not a picture", app::svgFault, "hello", "not an SVG"},
+      {"whole sound", app::oggFault, ogg, ""},
+      {"sound cut mid-page", app::oggFault, ogg.substr(0, ogg.size() - 10), "cut off in page"},
+      {"sound cut in a header", app::oggFault, ogg.substr(0, 40), "cut off in page 1"},
+      {"sound with junk after", app::oggFault, ogg + "OggS", "after the end"},
+      {"empty sound", app::oggFault, "", "empty"},
+      {"not a sound", app::oggFault, std::string(100, 'x'), "not an Ogg file"},
+      {"whole font", app::fontFault, font, ""},
+      {"font cut off", app::fontFault, font.substr(0, font.size() / 2), "cut off"},
+      {"not a font", app::fontFault, "<html></html>", "not a font"},
+  };
+  for (const Case& c : cases) {
+    const std::string fault = c.check(c.bytes);
+    if (*c.fault == '\0') EXPECT_EQ(fault, "") << c.name;
+    else EXPECT_NE(fault.find(c.fault), std::string::npos) << c.name << ": " << fault;
+  }
+}
+
+// The sound whose last page is lost looks whole page by page: only the missing end tells.
+TEST(AssetFiles, ASoundThatLostItsLastPagesIsCutOff) {
+  const std::string ogg = shipped("sounds/clickxx.ogg");
+  const auto lastPage = ogg.rfind("OggS");
+  ASSERT_NE(lastPage, std::string::npos);
+  EXPECT_NE(app::oggFault(ogg.substr(0, lastPage)).find("does not end the stream"), std::string::npos);
+}
+
+TEST(AssetFiles, CheckAssetsNamesEachDamagedFileAndExitsWithStatus2) {
+  const fs::path source(QUIBBLO_SOURCE_ASSETS);
+  const fs::path assets = fs::path(testing::TempDir()) / ("quibblo-damaged-" + std::to_string(::getpid()));
+  fs::remove_all(assets);
+  fs::create_directories(assets / "sounds");
+  for (const auto& entry : fs::directory_iterator(source))
+    if (entry.path().filename() != "sounds") fs::create_symlink(entry.path(), assets / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(source / "sounds"))
+    if (entry.path().filename() != "clickxx.ogg") fs::create_symlink(entry.path(), assets / "sounds" / entry.path().filename());
+  const std::string ogg = shipped("sounds/clickxx.ogg");
+  std::ofstream(assets / "sounds" / "clickxx.ogg", std::ios::binary) << ogg.substr(0, ogg.size() / 2);
+
+  const apptest::Run damaged = apptest::runQuibblo("--check-assets --assets " + assets.string());
+  EXPECT_EQ(damaged.status, 2);
+  EXPECT_NE(damaged.err.find((assets / "sounds" / "clickxx.ogg").string() + ": it is cut off"), std::string::npos)
+      << damaged.err;
+  EXPECT_EQ(damaged.err.find("dovi1star"), std::string::npos) << "only the damaged file is named";
+  fs::remove_all(assets);
+}
