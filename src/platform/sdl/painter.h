@@ -15,6 +15,7 @@
 
 #include <SDL2/SDL_render.h>
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -67,7 +68,8 @@ class StagePainter {
     unsigned char fill[4], stroke[4];
     std::string file;  // images: full path
     double resolution = 1;  // on-demand pictures: of the box's size at the output scale
-    auto operator<=>(const ArtKey&) const = default;
+    // The category is spelt out: some standard libraries have no <=> for strings.
+    std::partial_ordering operator<=>(const ArtKey&) const = default;
   };
   struct Frame {  // where the stage goes in the output
     double x, y, sx, sy;
