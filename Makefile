@@ -1,10 +1,11 @@
 # Quibblo: `make run` plays, `make test` runs every test. Both install what is missing first.
 BUILD ?= build
 RELEASE ?= build-release
+WEB ?= build-web
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench performance package assets docs clean monkey
+.PHONY: all deps configure build run test web web-test serve bench performance package assets docs clean monkey
 
 all: build
 
@@ -29,6 +30,18 @@ test: deps configure
 	cmake -S . -B $(BUILD) -DQUIBBLO_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) web-test
+
+# The browser version in $(WEB)/: the libraries are built once from Debian's sources (in $(WEB)/deps).
+web: build
+	JOBS=$(JOBS) scripts/build-web $(WEB) $(BUILD)
+
+# Plays the browser version in Debian's Chromium.
+web-test: web
+	scripts/test-web $(WEB)
+
+serve: web
+	node web/serve.mjs $(WEB) 8080
 
 # Random play beyond the slices of `make test`: make monkey EVENTS=1000000 SEED=7
 EVENTS ?= 1000000
@@ -67,4 +80,4 @@ docs: build
 	$(BUILD)/quibblo --audit-rates 1000000 --seed 1 --chart docs/rates-audit.svg >/dev/null
 
 clean:
-	rm -rf $(BUILD) $(RELEASE)
+	rm -rf $(BUILD) $(RELEASE) $(WEB)

@@ -20,6 +20,14 @@
 #define QUIBBLO_VERSION "dev"
 #endif
 
+// In a browser the game goes on after main returns, one pass per animation frame: what it runs
+// on must outlive main there.
+#ifdef __EMSCRIPTEN__
+#define OUTLIVES_MAIN static
+#else
+#define OUTLIVES_MAIN
+#endif
+
 namespace {
 
 int fail(const std::string& message) {
@@ -52,7 +60,7 @@ std::vector<std::string> reportDamagedFiles(const app::Assets& assets) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const app::ParseResult parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  OUTLIVES_MAIN const app::ParseResult parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) return fail(parsed.error + "\n" + app::synopsis());
   const app::Options& options = parsed.options;
   if (options.help) {
@@ -73,8 +81,8 @@ int main(int argc, char** argv) {
     return reportDamagedFiles(*assets).empty() ? 0 : 2;
   }
 
-  app::ScriptResult script;
-  std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
+  OUTLIVES_MAIN app::ScriptResult script;
+  OUTLIVES_MAIN std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
   if (!options.script.empty()) {
     std::stringstream text;
     if (options.script == "-") {
@@ -94,11 +102,11 @@ int main(int argc, char** argv) {
   std::string error;
   const std::string dir = app::findAssetsDir(options.assets, error);
   if (dir.empty()) return fail(error);
-  std::optional<app::Assets> assets = app::loadAssets(dir, error);
+  OUTLIVES_MAIN std::optional<app::Assets> assets = app::loadAssets(dir, error);
   if (!assets) return fail(error);
   if (!options.headless) reportDamagedFiles(*assets);
 
-  std::ofstream traceFile;
+  OUTLIVES_MAIN std::ofstream traceFile;
   std::ostream* traceOut = nullptr;
   if (options.trace == "-") {
     traceOut = &std::cout;
@@ -107,11 +115,12 @@ int main(int argc, char** argv) {
     if (!traceFile) return fail("cannot write the trace " + options.trace);
     traceOut = &traceFile;
   }
-  app::Session session(options, *assets, traceOut);
+  OUTLIVES_MAIN app::Session session(options, *assets, traceOut);
   // The runtime refuses what it cannot honour (a binding it would ignore, screens that keep
   // requesting each other) by throwing; that ends the run with the reason rather than an abort.
   try {
-    return session.run(script.commands, scriptName);
+    const int status = session.run(script.commands, scriptName);
+    return status == app::Session::kStillRunning ? 0 : status;
   } catch (const std::logic_error& e) {
     return fail(std::string("internal error: ") + e.what());
   }

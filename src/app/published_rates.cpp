@@ -1,8 +1,9 @@
 #include "app/published_rates.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace app {
@@ -31,10 +32,12 @@ std::vector<PlacedText> textsOnOpenPanel(const stage::Symbol& panel) {
 
 std::optional<double> percent(const std::string& text) {
   if (text.size() < 2 || text.back() != '%') return std::nullopt;
-  double value = 0;
-  const char* end = text.data() + text.size() - 1;
-  const auto [stop, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || stop != end) return std::nullopt;
+  // strtod, not from_chars: not every standard library reads doubles with from_chars yet.
+  const std::string digits = text.substr(0, text.size() - 1);
+  char* stop = nullptr;
+  const double value = std::strtod(digits.c_str(), &stop);
+  if (digits.empty() || std::isspace(static_cast<unsigned char>(digits[0])) || stop != digits.c_str() + digits.size())
+    return std::nullopt;
   return value;
 }
 

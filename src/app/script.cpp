@@ -1,6 +1,9 @@
 #include "app/script.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
+#include <type_traits>
 #include <sstream>
 
 namespace app {
@@ -16,8 +19,15 @@ std::vector<std::string> words(std::string_view line) {
 
 template <class T>
 bool number(const std::string& s, T& out) {
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
+  if constexpr (std::is_floating_point_v<T>) {
+    // strtod, not from_chars: not every standard library reads doubles with from_chars yet.
+    char* end = nullptr;
+    out = T(std::strtod(s.c_str(), &end));
+    return !s.empty() && !std::isspace(static_cast<unsigned char>(s[0])) && end == s.c_str() + s.size();
+  } else {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+  }
 }
 
 // A word of the script as a message quotes it: a long one is cut short.

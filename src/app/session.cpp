@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -26,6 +27,13 @@
 #include "stage/aim.h"
 #include "stage/stage.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page shows its end once the game is over.
+EM_JS(void, quibbloPageExited, (int code), { if (Module.quibbloExited) Module.quibbloExited(code); });
+#endif
+
 namespace app {
 
 std::string resolveDataDir(const Options& options) {
@@ -42,6 +50,13 @@ std::string resolveDataDir(const Options& options) {
 }
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+constexpr double kDecodeSliceMs = 6;  // per pass, where sounds decode between frames
 
 class TraceObserver final : public game::GameObserver {
  public:
@@ -84,8 +99,17 @@ struct Session::Impl {
   bool execute(const Command& c, const std::string& scriptName, std::string& error);
   int runHeadless(const std::vector<Command>& script, const std::string& scriptName);
   int runWindowed(const std::vector<Command>& script, const std::string& scriptName);
+  std::optional<int> windowedPass();
   int finish(int code);
   bool screenshot(const std::string& path, std::string& error);
+  struct Loop {
+    const std::vector<Command>* script = nullptr;
+    const std::string* scriptName = nullptr;
+    std::size_t next = 0;
+    std::uint64_t waitUntilTick = 0;
+    bool firstPass = true;
+    bool soundsLoaded = false;
+  } loop;
   platform::Device& device() { return display ? static_cast<platform::Device&>(*display) : headless; }
   bool exitRequested() const { return display ? display->exitRequested() : headless.exitRequested(); }
   int exitCode() const { return display ? display->exitCode() : headless.exitCode(); }
@@ -278,33 +302,59 @@ int Session::Impl::runHeadless(const std::vector<Command>& script, const std::st
   return finish(exitRequested() ? exitCode() : 0);
 }
 
-// With a window, time is real: a script's ticks wait for the loop to run them.
+// With a window, time is real: a script's ticks wait for the loop to run them. The loop is one
+// pass after another; a browser calls the pass once per animation frame, so nothing in it blocks.
 int Session::Impl::runWindowed(const std::vector<Command>& script, const std::string& scriptName) {
-  std::string error;
-  std::size_t next = 0;
-  std::uint64_t waitUntilTick = 0;
-  bool firstFrame = true;
-  while (display->iterate(stage)) {
-    pollAds();
-    while (next < script.size() && stage.tickCount() >= waitUntilTick && !exitRequested()) {
-      const Command& c = script[next++];
-      if (c.kind == Command::Kind::Quit || !trace.writeError().empty()) return finish(0);
-      if (c.kind == Command::Kind::Ticks) {
-        waitUntilTick = stage.tickCount() + std::uint64_t(c.count);
-        continue;
-      }
-      if (!execute(c, scriptName, error)) {
-        std::cerr << "quibblo: " << error << '\n';
-        return finish(2);
-      }
-    }
-    if (!script.empty() && next >= script.size() && stage.tickCount() >= waitUntilTick) return finish(0);
-    // The sounds decode in the background from the boot on; once the first frame is up, wait for
-    // the rest so that a missing or broken sound file is reported at start.
-    if (std::exchange(firstFrame, false) && sdlAudio) sdlAudio->finishLoading();
+  loop = {&script, &scriptName};
+#ifdef __EMSCRIPTEN__
+  emscripten_set_main_loop_arg(
+      [](void* impl) {
+        Impl& self = *static_cast<Impl*>(impl);
+        if (const std::optional<int> code = self.windowedPass()) {
+          emscripten_cancel_main_loop();
+          quibbloPageExited(*code);
+        }
+      },
+      this, 0, false);
+  return kStillRunning;
+#else
+  for (;;) {
+    if (const std::optional<int> code = windowedPass()) return *code;
     display->waitForNext();
   }
-  return finish(exitCode());
+#endif
+}
+
+// Events, the ticks that are due, one frame, and the script commands whose time has come; the
+// exit status once the run is over.
+std::optional<int> Session::Impl::windowedPass() {
+  if (!display->iterate(stage)) return finish(exitCode());
+  pollAds();
+  const std::vector<Command>& script = *loop.script;
+  std::string error;
+  while (loop.next < script.size() && stage.tickCount() >= loop.waitUntilTick && !exitRequested()) {
+    const Command& c = script[loop.next++];
+    if (c.kind == Command::Kind::Quit || !trace.writeError().empty()) return finish(0);
+    if (c.kind == Command::Kind::Ticks) {
+      loop.waitUntilTick = stage.tickCount() + std::uint64_t(c.count);
+      continue;
+    }
+    if (!execute(c, *loop.scriptName, error)) {
+      std::cerr << "quibblo: " << error << '\n';
+      return finish(2);
+    }
+  }
+  if (!script.empty() && loop.next >= script.size() && stage.tickCount() >= loop.waitUntilTick) return finish(0);
+  // The sounds decode in the background from the boot on; once the first frame is up, the rest is
+  // awaited so that a missing or broken sound file is reported at start. Without threads they
+  // decode a slice at a time between frames.
+  if (!sdlAudio || loop.soundsLoaded) return std::nullopt;
+  const bool firstFrame = std::exchange(loop.firstPass, false);
+  if (kThreads ? !firstFrame : sdlAudio->loadSome(kDecodeSliceMs)) {
+    sdlAudio->finishLoading();
+    loop.soundsLoaded = true;
+  }
+  return std::nullopt;
 }
 
 }  // namespace app

@@ -18,8 +18,11 @@ class Session {
   Session(const Options& options, const Assets& assets, std::ostream* traceOut);
   ~Session();
   // Runs to the end: the script's last command, a quit, the exit dialog, or the window closed.
-  // Returns the exit status; a script error prints its message and returns 2.
+  // Returns the exit status; a script error prints its message and returns 2. In a browser the
+  // windowed game runs on after this returns kStillRunning, one pass per animation frame: the
+  // session and what it was given must then live on.
   int run(const std::vector<Command>& script, const std::string& scriptName);
+  static constexpr int kStillRunning = -1;
 
  private:
   struct Impl;

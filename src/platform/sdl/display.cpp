@@ -67,14 +67,25 @@ SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontP
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
     height = std::min(height, usable.h * 9 / 10);
-  const int width = int(std::lround(height * manifest.width() / manifest.height()));
+  int width = int(std::lround(height * manifest.width() / manifest.height()));
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+  // In a browser the canvas has the stage's own size and the page letterboxes it into the screen.
+  width = int(manifest.width());
+  height = int(manifest.height());
+  flags = 0;
+#endif
   windowWidth_ = width;
   windowHeight_ = height;
   window_.reset(SDL_CreateWindow("Quibblo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                 height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
+                                 height, flags));
   if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) throw SdlError(std::string("cannot open the game window: ") + SDL_GetError());
+#ifdef __EMSCRIPTEN__
+  updateLetterbox();
+#else
   setFullScreen(!windowed);
+#endif
   painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest, fontPath, letterbox_.scale);
   frequency_ = SDL_GetPerformanceFrequency();
   restartClock();
@@ -91,7 +102,11 @@ void SdlDisplay::setQuality(platform::Quality quality) {
 }
 
 void SdlDisplay::setFullScreenShowAll() {
+#ifdef __EMSCRIPTEN__  // a page may go full screen only from a gesture: it fills the tab instead
+  updateLetterbox();
+#else
   setFullScreen(!windowed_);
+#endif
 }
 
 void SdlDisplay::setFrameRate(int ticksPerSecond) {
@@ -192,12 +207,22 @@ void SdlDisplay::handle(const SDL_Event& e, stage::Stage& stage) {
       return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+#ifdef __EMSCRIPTEN__
+        // In a browser the page's visibility is the focus: a hidden tab is a phone's background.
+        case SDL_WINDOWEVENT_HIDDEN:
+          setFocus(false, stage);
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          setFocus(true, stage);
+          break;
+#else
         case SDL_WINDOWEVENT_FOCUS_LOST:
           setFocus(false, stage);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           setFocus(true, stage);
           break;
+#endif
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           updateLetterbox();
           break;

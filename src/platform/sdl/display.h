@@ -83,7 +83,7 @@ class SdlDisplay : public platform::Device {
 
   const stage::Manifest& manifest_;
   std::string fontPath_;
-  bool windowed_;
+  [[maybe_unused]] bool windowed_;  // a browser page is never made full screen
   SubsystemHandle video_{SDL_INIT_VIDEO | SDL_INIT_EVENTS};
   WindowHandle window_;
   RendererHandle renderer_;

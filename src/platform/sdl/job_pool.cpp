@@ -1,6 +1,7 @@
 #include "platform/sdl/job_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace sdl::detail {
@@ -9,18 +10,41 @@ JobPool::~JobPool() {
   wait();
 }
 
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kThreads = false;
+#else
+inline constexpr bool kThreads = true;
+#endif
+
 void JobPool::submit(std::function<void()> job) {
   std::lock_guard lock(mutex_);
   jobs_.push_back(std::move(job));
   ++unfinished_;
   const std::size_t most = std::max(1u, std::thread::hardware_concurrency());
-  if (threads_.size() < most) {
+  if (kThreads && threads_.size() < most) {
     threads_.emplace_back([this] { work(); });
   }
   wake_.notify_one();
 }
 
+bool JobPool::runSome(double budgetMs) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(budgetMs));
+  std::unique_lock lock(mutex_);
+  while (!kThreads && !jobs_.empty() && Clock::now() < end) {
+    std::function<void()> job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    job();
+    lock.lock();
+    --unfinished_;
+  }
+  return unfinished_ == 0;
+}
+
 void JobPool::wait() {
+  if (!kThreads) runSome(1e12);
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return unfinished_ == 0; });
   stopping_ = true;

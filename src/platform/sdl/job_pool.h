@@ -1,5 +1,7 @@
 #pragma once
 // A small pool of worker threads for jobs that run in the background until someone waits for them.
+// A browser build has no threads: there the jobs wait in the queue and run in slices between
+// frames (runSome), or all at once in wait().
 
 #include <condition_variable>
 #include <cstddef>
@@ -17,6 +19,9 @@ class JobPool {
   ~JobPool();
   void submit(std::function<void()> job);
   void wait();  // returns once every submitted job has run
+  // Runs queued jobs on the caller's thread for about `budgetMs`; true once none is left. With
+  // threads the workers do that work, and this only tells whether they are done.
+  bool runSome(double budgetMs);
 
  private:
   void work();

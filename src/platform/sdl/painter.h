@@ -13,6 +13,7 @@
 
 #include <SDL2/SDL_render.h>
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -60,7 +61,8 @@ class StagePainter {
     double w, h, strokeWidth, radius;
     unsigned char fill[4], stroke[4];
     std::string file;  // images: full path
-    auto operator<=>(const ArtKey&) const = default;
+    // The category is spelt out: some standard libraries have no <=> for strings.
+    std::partial_ordering operator<=>(const ArtKey&) const = default;
   };
   struct Frame {  // where the stage goes in the output
     double x, y, sx, sy;

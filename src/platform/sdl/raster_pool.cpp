@@ -46,8 +46,11 @@ void RasterPool::startAll(unsigned threads) {
   wake_.notify_all();
 }
 
-void RasterPool::spawn(unsigned threads) {
+// A browser build has no threads: every job is rasterised when it is taken.
+void RasterPool::spawn([[maybe_unused]] unsigned threads) {
+#ifndef __EMSCRIPTEN__
   while (threads_.size() < threads) threads_.emplace_back([this] { work(); });
+#endif
 }
 
 std::optional<std::size_t> RasterPool::next() {

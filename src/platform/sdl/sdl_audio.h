@@ -51,6 +51,9 @@ class SdlAudio final : public platform::Audio {
   // Sounds decode on worker threads from the moment they are created; this waits for the ones
   // still decoding and reports those that failed. The first play waits the same way.
   void finishLoading();
+  // Decodes for about `budgetMs` where there are no threads to do it; true once every sound is
+  // decoded (then finishLoading costs nothing).
+  bool loadSome(double budgetMs) { return decoders_.runSome(budgetMs); }
 
   // What a handle's playback is doing now: false and 1 once it has ended or was replaced.
   bool playing(platform::Handle handle) const;

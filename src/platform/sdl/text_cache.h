@@ -5,6 +5,7 @@
 #include <SDL2/SDL_render.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -43,7 +44,8 @@ class TextCache {
     double fontSize, boxW, boxH;
     bool bold;
     stage::TextAlign align;
-    auto operator<=>(const Key&) const = default;
+    // The category is spelt out: some standard libraries have no <=> for strings.
+    std::partial_ordering operator<=>(const Key&) const = default;
   };
   struct Entry {
     TextTexture tex;

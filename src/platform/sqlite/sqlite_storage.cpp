@@ -11,6 +11,10 @@
 
 #include "platform/sqlite/save_database.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace platform {
 
 class SqliteStorage::OpenRecord final : public Record {
@@ -160,6 +164,10 @@ bool SqliteStorage::flush(OpenRecord& record) {
     failing_ = false;
     log_.warn("saving works again: progress is written to " + path_);
   }
+#ifdef __EMSCRIPTEN__
+  // A browser keeps files in memory: the page copies the save into the browser's storage.
+  EM_ASM({ if (Module.quibbloSaved) Module.quibbloSaved(); });
+#endif
   return true;
 }
 
