@@ -104,7 +104,7 @@ TEST(PrepareOnDemand, RasterisesWhatAFrameDrawsAndKeepsOnlyTheRecentOnes) {
   for (int f = 1; f <= kPictures; ++f) {
     const std::string file = "c" + std::to_string(f) + ".svg";
     char fill[8];
-    std::snprintf(fill, sizeof fill, "#%02x2860", f * 5);
+    std::snprintf(fill, sizeof fill, "#%02x2860", (f * 5) % 256);
     dir.write(file, std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)") +
                         R"(<rect width="8" height="8" fill=")" + fill + R"("/></svg>)");
     elements += std::string(f > 1 ? "," : "") + R"({"image": {"file": ")" + file +

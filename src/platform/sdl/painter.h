@@ -57,8 +57,9 @@ class StagePainter {
   double scale() const { return scale_; }
   // Pictures of on-demand symbols now held as textures.
   std::size_t onDemandHeld() const { return onDemandDrawn_.size(); }
-  // At most this many of them are kept once a frame no longer draws them.
-  static constexpr std::size_t kOnDemandKept = 32;
+  // At most this many of them are kept once a frame no longer draws them: enough for every page of
+  // the collection (a character and its outline per slot), so turning back to a page costs nothing.
+  static constexpr std::size_t kOnDemandKept = 320;
 
  private:
   // What the picture of a shape or image depends on; its place in the box does not matter.
