@@ -13,6 +13,7 @@
 #include "platform/headless/recording_audio.h"
 #include "platform/seeded_random.h"
 #include "shell/game_state.h"
+#include "stage/aim.h"
 #include "stage/stage.h"
 
 namespace app {
@@ -39,14 +40,13 @@ struct AuditGame {
     game.registerClipClasses();
     stage.start();
     stage.run([this] { game.enterBoot(); });
-    const stage::Clip* opening = stage.find("opening");
-    if (!opening) {
+    const stage::Aim opening = stage::aimAt(stage, "opening");
+    if (!opening.fault.empty()) {
       error = "the rates audit found no opening to tap";
       return false;
     }
-    const stage::Rect b = stage.worldBounds(*opening);
-    stage.press({b.x + b.w / 2, b.y + b.h / 2});
-    stage.release({b.x + b.w / 2, b.y + b.h / 2});
+    stage.press(opening.point);
+    stage.release(opening.point);
     for (int i = 0; i < kTicksToHome && game.mapx != 3; ++i) stage.tick();
     if (game.mapx == 3) return true;
     error = "the rates audit did not reach the summon screen after " + std::to_string(kTicksToHome) + " ticks";
