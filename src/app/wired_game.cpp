@@ -7,8 +7,9 @@ namespace {
 std::optional<platform::DemoAds> demoService(const WiringOptions& o, const stage::Stage& stage) {
   if (o.ads == AdsMode::None) return std::nullopt;
   // The service keeps time in the game's ticks.
-  return std::make_optional<platform::DemoAds>(platform::DemoAds::Settings{o.ads == AdsMode::DemoFail, o.houseAd},
-                                               [&stage] { return stage.tickCount(); });
+  return std::make_optional<platform::DemoAds>(
+      platform::DemoAds::Settings{o.ads == AdsMode::DemoFail, o.houseAd},
+      [&stage] { return stage.tickCount(); });
 }
 
 }  // namespace
@@ -30,8 +31,8 @@ WiredGame::WiredGame(const Assets& assets, const WiringOptions& o)
       screen(o.device ? *o.device : device),
       stage(assets.manifest),
       game(stage,
-           platform::Services{sound(o), o.storage ? *o.storage : storage, ads, screen, o.random ? *o.random : seeded,
-                              o.log ? *o.log : quiet},
+           platform::Services{sound(o), o.storage ? *o.storage : storage, ads, screen,
+                              o.random ? *o.random : seeded, o.log ? *o.log : quiet},
            assets.content) {
   if (o.onArtFault) stage.setArtFaultReporter(o.onArtFault);
   game.setObserver(o.observer);
@@ -47,10 +48,11 @@ void WiredGame::pollAds() {
   if (demoAds) demoAds->poll();
 }
 
-void WiredGame::tick() {
-  if (screen.frameRate() == 0) return;
+bool WiredGame::tick() {
+  if (screen.frameRate() <= 0) return false;
   pollAds();
   stage.tick();
+  return true;
 }
 
 }  // namespace app

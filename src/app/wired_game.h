@@ -23,6 +23,7 @@
 
 namespace app {
 
+// What a caller brings; each backend it leaves out is the headless one.
 struct WiringOptions {
   platform::Storage* storage = nullptr;  // none: a save in memory that goes with the game
   platform::Random* random = nullptr;    // none: numbers from `seed`
@@ -34,14 +35,14 @@ struct WiringOptions {
   platform::Device* device = nullptr;
   platform::Audio* audio = nullptr;
   bool keepSoundOps = true;  // the headless recorder keeps every operation for the caller to read
-  std::function<void(const platform::SoundOp&)> onSound;  // every sound operation, whatever plays it
-  std::function<void(const platform::AdOp&)> onAd;        // every ad call and every failure report
-  game::GameObserver* observer = nullptr;                  // draws and screens entered
+  // Told every sound operation, whatever plays it, and every ad call and failure report.
+  std::function<void(const platform::SoundOp&)> onSound;
+  std::function<void(const platform::AdOp&)> onAd;
+  game::GameObserver* observer = nullptr;  // draws and screens entered
   // Art the game addresses but does not find; none: the run stops at once with the path.
   std::function<void(const std::string&)> onArtFault;
 };
 
-// Declared in the order they are built: the game last, on everything before it.
 struct WiredGame {
   WiredGame(const Assets& assets, const WiringOptions& options);
 
@@ -50,9 +51,10 @@ struct WiredGame {
   void boot();
   // What the demo ad service has come due with reaches the game between ticks.
   void pollAds();
-  // One display tick: none while the device shows no frames (the focus is lost).
-  void tick();
+  // One display tick; none while the device shows no frames (the focus is lost). Whether it ticked.
+  bool tick();
 
+  // In the order they are built: the headless backends, what the game is given, the game last.
   platform::RecordingAudio audio;
   platform::MemoryStorage storage;
   platform::HeadlessDevice device;
@@ -62,7 +64,7 @@ struct WiredGame {
   std::optional<platform::DemoAds> demoAds;
   platform::ObservedAds ads;
   std::optional<platform::ObservedAudio> observedAudio;  // the caller's sound, told to onSound
-  platform::Device& screen;                               // the caller's device or the headless one
+  platform::Device& screen;                              // the caller's device or the headless one
   stage::Stage stage;
   game::GameState game;
 
