@@ -1,23 +1,13 @@
 #pragma once
 // The game headless on the shipped art and content, for benchmarks.
 
+#include <stdexcept>
+
 #include "app/assets.h"
-#include "platform/ads/no_ads.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/memory_storage.h"
-#include "platform/headless/recording_audio.h"
-#include "platform/seeded_random.h"
-#include "shell/game_state.h"
+#include "app/wired_game.h"
 #include "stage/aim.h"
-#include "stage/stage.h"
 
 namespace bench {
-
-class QuietLog final : public platform::Log {
- public:
-  void debug(std::string_view) override {}
-  void warn(std::string_view) override {}
-};
 
 inline const app::Assets& shippedAssets() {
   static const app::Assets assets = [] {
@@ -29,29 +19,23 @@ inline const app::Assets& shippedAssets() {
   return assets;
 }
 
+inline app::WiringOptions wiring(platform::Storage* store, std::uint64_t seed) {
+  app::WiringOptions options;
+  options.storage = store;
+  options.seed = seed;
+  return options;
+}
+
 // A game that has passed the opening and stands on home.
-struct HeadlessGame {
+struct HeadlessGame : app::WiredGame {
   explicit HeadlessGame(platform::Storage* store = nullptr, std::uint64_t seed = 1)
-      : random(seed),
-        stage(shippedAssets().manifest),
-        game(stage, platform::Services{audio, store ? *store : storage, ads, device, random, log},
-             shippedAssets().content) {
-    game.registerClipClasses();
-    stage.start();
-    stage.run([this] { game.enterBoot(); });
+      : app::WiredGame(shippedAssets(), wiring(store, seed)) {
+    boot();
     const stage::Point opening = stage::aimAt(stage, "opening").point;
     stage.press(opening);
     stage.release(opening);
     while (game.mapx != 3) stage.tick();
   }
-  platform::RecordingAudio audio;
-  platform::MemoryStorage storage;
-  platform::NoAds ads;
-  platform::HeadlessDevice device;
-  platform::SeededRandom random;
-  QuietLog log;
-  stage::Stage stage;
-  game::GameState game;
 };
 
 }  // namespace bench

@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/asset_files.h"
@@ -83,21 +81,17 @@ int main(int argc, char** argv) {
 
   OUTLIVES_MAIN app::ScriptResult script;
   OUTLIVES_MAIN std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
-  if (!options.script.empty()) {
-    std::stringstream text;
-    if (options.script == "-") {
-      text << std::cin.rdbuf();
-    } else {
-      std::error_code ec;
-      if (std::filesystem::is_directory(options.script, ec))
-        return fail("the script " + options.script + " is a directory, not a file of commands");
-      std::ifstream in(options.script, std::ios::binary);
-      if (!in) return fail("cannot read the script " + options.script);
-      text << in.rdbuf();
-    }
-    script = app::parseScript(text.str(), scriptName);
-    if (!script.error.empty()) return fail(script.error);
+  if (options.script == "-") {
+    script = app::parseScript(std::cin, scriptName);
+  } else if (!options.script.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(options.script, ec))
+      return fail("the script " + options.script + " is a directory, not a file of commands");
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) return fail("cannot read the script " + options.script);
+    script = app::parseScript(in, scriptName);
   }
+  if (!script.error.empty()) return fail(script.error);
 
   std::string error;
   const std::string dir = app::findAssetsDir(options.assets, error);

@@ -7,14 +7,8 @@
 #include <sstream>
 
 #include "app/chi_square.h"
-#include "platform/ads/no_ads.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/memory_storage.h"
-#include "platform/headless/recording_audio.h"
-#include "platform/seeded_random.h"
-#include "shell/game_state.h"
+#include "app/wired_game.h"
 #include "stage/aim.h"
-#include "stage/stage.h"
 
 namespace app {
 
@@ -23,45 +17,21 @@ namespace {
 constexpr int kRarities = 6;
 constexpr int kTicksToHome = 2400;  // the opening and the data load take a few seconds of play
 
-class QuietLog final : public platform::Log {
- public:
-  void debug(std::string_view) override {}
-  void warn(std::string_view) override {}
-};
-
-// The game on the summon screen, with backends that keep everything in memory.
-struct AuditGame {
-  AuditGame(const Assets& assets, std::uint64_t seed)
-      : random(seed),
-        stage(assets.manifest),
-        game(stage, platform::Services{audio, storage, ads, device, random, log}, assets.content) {}
-
-  bool walkToHome(std::string& error) {
-    game.registerClipClasses();
-    stage.start();
-    stage.run([this] { game.enterBoot(); });
-    const stage::Aim opening = stage::aimAt(stage, "opening");
-    if (!opening.fault.empty()) {
-      error = "the rates audit found no opening to tap";
-      return false;
-    }
-    stage.press(opening.point);
-    stage.release(opening.point);
-    for (int i = 0; i < kTicksToHome && game.mapx != 3; ++i) stage.tick();
-    if (game.mapx == 3) return true;
-    error = "the rates audit did not reach the summon screen after " + std::to_string(kTicksToHome) + " ticks";
+// Walks the game, which keeps everything in memory, through the opening to the summon screen.
+bool walkToHome(WiredGame& g, std::string& error) {
+  g.boot();
+  const stage::Aim opening = stage::aimAt(g.stage, "opening");
+  if (!opening.fault.empty()) {
+    error = "the rates audit found no opening to tap";
     return false;
   }
-
-  platform::RecordingAudio audio;
-  platform::MemoryStorage storage;
-  platform::NoAds ads;
-  platform::HeadlessDevice device;
-  platform::SeededRandom random;
-  QuietLog log;
-  stage::Stage stage;
-  game::GameState game;
-};
+  g.stage.press(opening.point);
+  g.stage.release(opening.point);
+  for (int i = 0; i < kTicksToHome && g.game.mapx != 3; ++i) g.tick();
+  if (g.game.mapx == 3) return true;
+  error = "the rates audit did not reach the summon screen after " + std::to_string(kTicksToHome) + " ticks";
+  return false;
+}
 
 // One category against all the others: chi-square with one degree of freedom.
 double rowPValue(std::uint64_t observed, double chance, std::uint64_t draws) {
@@ -135,8 +105,11 @@ std::optional<AuditResult> auditRates(const Assets& assets, std::uint64_t draws,
   }
   std::optional<PublishedRates> published = readPublishedRates(assets.manifest, error);
   if (!published) return std::nullopt;
-  AuditGame g(assets, seed);
-  if (!g.walkToHome(error)) return std::nullopt;
+  WiringOptions options;
+  options.seed = seed;
+  options.keepSoundOps = false;  // a million draws play a million voices nobody listens to
+  WiredGame g(assets, options);
+  if (!walkToHome(g, error)) return std::nullopt;
 
   std::array<std::uint64_t, kRarities + 1> perRarity{};
   std::map<int, std::uint64_t> perCharacter;  // every id drawn, published or not

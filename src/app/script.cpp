@@ -38,15 +38,12 @@ std::string excerpt(const std::string& word) {
 
 }  // namespace
 
-ScriptResult parseScript(std::string_view text, std::string_view name) {
+// A script is read a line at a time: a long one is never held whole beside its commands.
+ScriptResult parseScript(std::istream& in, std::string_view name) {
   ScriptResult r;
   int lineNo = 0;
-  std::size_t pos = 0;
-  while (pos <= text.size()) {
-    auto end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
+  for (std::string text; std::getline(in, text);) {
+    std::string_view line = text;
     ++lineNo;
     if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     const auto w = words(line);
@@ -95,6 +92,10 @@ ScriptResult parseScript(std::string_view text, std::string_view name) {
       return fail("unknown command \"" + excerpt(verb) + "\"");
     }
     r.commands.push_back(c);
+  }
+  if (in.bad()) {
+    r.commands.clear();
+    r.error = "cannot read the script " + std::string(name) + " past line " + std::to_string(lineNo);
   }
   return r;
 }

@@ -2,6 +2,7 @@
 // Automation scripts: one command per line, '#' starts a comment. The whole script is checked
 // before anything runs.
 
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,6 @@ struct ScriptResult {
   std::string error;  // names the line at fault
 };
 
-ScriptResult parseScript(std::string_view text, std::string_view name);
+ScriptResult parseScript(std::istream& in, std::string_view name);
 
 }  // namespace app

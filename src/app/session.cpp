@@ -10,12 +10,7 @@
 
 #include "app/run_log.h"
 #include "app/trace.h"
-#include "platform/ads/demo_ads.h"
-#include "platform/ads/no_ads.h"
-#include "platform/ads/observed_ads.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/recording_audio.h"
-#include "platform/observed_audio.h"
+#include "app/wired_game.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/error.h"
 #include "platform/sdl/house_ad_window.h"
@@ -23,9 +18,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/seeded_random.h"
 #include "platform/sqlite/sqlite_storage.h"
-#include "shell/game_state.h"
 #include "stage/aim.h"
-#include "stage/stage.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -74,27 +67,13 @@ struct Session::Impl {
   Impl(const Options& o, const Assets& a, std::ostream* traceOut)
       : options(o),
         assets(a),
-        stage(a.manifest),
-        trace(traceOut, [this] { return stage.tickCount(); }),
+        trace(traceOut, [this] { return wired ? wired->stage.tickCount() : 0; }),
         log(trace, false),
         observer(trace),
-        random(o.seed ? *o.seed : platform::SeededRandom::seedFromSystem()),
         storage(resolveDataDir(o), log),
-        fontPath(a.dir + "/fonts/Comfortaa-Regular.ttf") {
-#ifdef NDEBUG
-    // A player's game goes on past art it does not find, and says so once; test and debug builds
-    // stop at once with the path.
-    stage.setArtFaultReporter([this](const std::string& message) {
-      if (artFaults.insert(message).second) log.warn("art: " + message);
-    });
-#endif
-  }
+        fontPath(a.dir + "/fonts/Comfortaa-Regular.ttf") {}
 
   bool openBackends(std::string& error);
-  bool openAds(std::string& error);
-  void pollAds() {
-    if (demoAds) demoAds->poll();
-  }
   void startGame();
   bool execute(const Command& c, const std::string& scriptName, std::string& error);
   int runHeadless(const std::vector<Command>& script, const std::string& scriptName);
@@ -110,39 +89,32 @@ struct Session::Impl {
     bool firstPass = true;
     bool soundsLoaded = false;
   } loop;
-  platform::Device& device() { return display ? static_cast<platform::Device&>(*display) : headless; }
-  bool exitRequested() const { return display ? display->exitRequested() : headless.exitRequested(); }
-  int exitCode() const { return display ? display->exitCode() : headless.exitCode(); }
+  bool exitRequested() const { return display ? display->exitRequested() : wired->device.exitRequested(); }
+  int exitCode() const { return display ? display->exitCode() : wired->device.exitCode(); }
 
   const Options& options;
   const Assets& assets;
-  stage::Stage stage;
   Trace trace;
   RunLog log;
   TraceObserver observer;
-  platform::SeededRandom random;
   platform::SqliteStorage storage;
-  platform::NoAds noAds;
-  std::unique_ptr<platform::DemoAds> demoAds;
-  std::unique_ptr<platform::ObservedAds> ads;
-  platform::RecordingAudio recorder{false};  // the trace gets every operation as it happens
   std::unique_ptr<sdl::SdlAudio> sdlAudio;
-  std::unique_ptr<platform::ObservedAudio> observedAudio;
-  platform::HeadlessDevice headless;
   std::unique_ptr<sdl::SdlDisplay> display;
   std::unique_ptr<sdl::Screenshotter> screenshotter;
   std::unique_ptr<sdl::HouseAdWindow> houseAd;
-  std::unique_ptr<game::GameState> game;
+  std::unique_ptr<WiredGame> wired;
   std::string fontPath;
   std::set<std::string> artFaults;
 };
 
+// Without a window the game plays on the headless backends; with one, on its screen and sound
+// device, and the demo service's house ad shows over the game. The trace hears every sound and ad.
 bool Session::Impl::openBackends(std::string& error) {
-  if (options.headless) {
-    recorder.setObserver([this](const platform::SoundOp& op) { trace.sound(op); });
-  } else {
+  if (!options.headless) {
     try {
       display = std::make_unique<sdl::SdlDisplay>(assets.manifest, fontPath, options.windowed);
+      if (options.ads != AdsMode::None)
+        houseAd = std::make_unique<sdl::HouseAdWindow>(*display, assets.manifest, fontPath);
     } catch (const sdl::SdlError& e) {
       error = e.what();
       return false;
@@ -150,46 +122,37 @@ bool Session::Impl::openBackends(std::string& error) {
     std::string audioError;
     sdlAudio = sdl::SdlAudio::open(assets.dir + "/sounds", log, audioError);
     if (!sdlAudio) log.warn("no sound: " + audioError);
-    if (sdlAudio)
-      observedAudio = std::make_unique<platform::ObservedAudio>(
-          *sdlAudio, [this](const platform::SoundOp& op) { trace.sound(op); });
   }
-  if (!openAds(error)) return false;
-  platform::Audio& audio = observedAudio ? static_cast<platform::Audio&>(*observedAudio) : recorder;
-  game = std::make_unique<game::GameState>(
-      stage, platform::Services{audio, storage, *ads, device(), random, log}, assets.content);
-  game->setObserver(&observer);
-  game->registerClipClasses();
-  return true;
-}
-
-// The demo service keeps time in the game's ticks; with a window its house ad shows over the game.
-bool Session::Impl::openAds(std::string& error) {
-  if (options.ads != AdsMode::None) {
-    if (display) {
-      try {
-        houseAd = std::make_unique<sdl::HouseAdWindow>(*display, assets.manifest, fontPath);
-      } catch (const sdl::SdlError& e) {
-        error = e.what();
-        return false;
-      }
-    }
-    demoAds = std::make_unique<platform::DemoAds>(
-        platform::DemoAds::Settings{options.ads == AdsMode::DemoFail, houseAd.get()},
-        [this] { return stage.tickCount(); });
-  }
-  platform::Ads& service = demoAds ? static_cast<platform::Ads&>(*demoAds) : noAds;
-  ads = std::make_unique<platform::ObservedAds>(service, [this](const platform::AdOp& op) { trace.ad(op); });
+  WiringOptions w;
+  w.storage = &storage;
+  w.seed = options.seed ? *options.seed : platform::SeededRandom::seedFromSystem();
+  w.log = &log;
+  w.ads = options.ads;
+  w.houseAd = houseAd.get();
+  w.device = display.get();
+  w.audio = sdlAudio.get();
+  w.keepSoundOps = false;  // the trace gets every operation as it happens
+  w.onSound = [this](const platform::SoundOp& op) { trace.sound(op); };
+  w.onAd = [this](const platform::AdOp& op) { trace.ad(op); };
+  w.observer = &observer;
+#ifdef NDEBUG
+  // A player's game goes on past art it does not find, and says so once; test and debug builds
+  // stop at once with the path.
+  w.onArtFault = [this](const std::string& message) {
+    if (artFaults.insert(message).second) log.warn("art: " + message);
+  };
+#endif
+  wired = std::make_unique<WiredGame>(assets, w);
   return true;
 }
 
 void Session::Impl::startGame() {
-  stage.start();
   trace.screen("", 1);
-  stage.run([this] { game->enterBoot(); });
+  wired->boot();
 }
 
 bool Session::Impl::screenshot(const std::string& path, std::string& error) {
+  stage::Stage& stage = wired->stage;
   if (display) return display->screenshot(stage, path, error);
   try {
     if (!screenshotter) screenshotter = std::make_unique<sdl::Screenshotter>(assets.manifest, fontPath);
@@ -202,6 +165,7 @@ bool Session::Impl::screenshot(const std::string& path, std::string& error) {
 
 // Runs one script command; input goes to the centre of the named element, through hit testing.
 bool Session::Impl::execute(const Command& c, const std::string& scriptName, std::string& error) {
+  stage::Stage& stage = wired->stage;
   auto where = [&] { return scriptName + ":" + std::to_string(c.line) + ": "; };
   auto centre = [&](stage::Point& p) {
     const stage::Aim aim = stage::aimAt(stage, c.argument);
@@ -216,11 +180,7 @@ bool Session::Impl::execute(const Command& c, const std::string& scriptName, std
   stage::Point p;
   switch (c.kind) {
     case Command::Kind::Ticks:
-      for (long i = 0; i < c.count && !exitRequested(); ++i) {
-        if (device().frameRate() == 0) continue;
-        pollAds();
-        stage.tick();
-      }
+      for (long i = 0; i < c.count && !exitRequested(); ++i) wired->tick();
       return true;
     case Command::Kind::Press:
       if (!centre(p)) return false;
@@ -241,14 +201,14 @@ bool Session::Impl::execute(const Command& c, const std::string& scriptName, std
       return true;
     case Command::Kind::FocusLost: stage.focusLost(); return true;
     case Command::Kind::FocusRegained: stage.focusRegained(); return true;
-    case Command::Kind::AdFail: ads->reportFailure(); return true;
+    case Command::Kind::AdFail: wired->ads.reportFailure(); return true;
     case Command::Kind::Key:
       stage.key(c.argument == "back" ? stage::KeyCode::Back
                 : c.argument == "menu" ? stage::KeyCode::Menu
                                        : stage::KeyCode::Other,
                 c.down);
       return true;
-    case Command::Kind::State: trace.state(*game); return true;
+    case Command::Kind::State: trace.state(wired->game); return true;
     case Command::Kind::Tree: trace.tree(stage); return true;
     case Command::Kind::Screenshot:
       if (screenshot(c.argument, error)) return true;
@@ -328,8 +288,9 @@ int Session::Impl::runWindowed(const std::vector<Command>& script, const std::st
 // Events, the ticks that are due, one frame, and the script commands whose time has come; the
 // exit status once the run is over.
 std::optional<int> Session::Impl::windowedPass() {
+  stage::Stage& stage = wired->stage;
   if (!display->iterate(stage)) return finish(exitCode());
-  pollAds();
+  wired->pollAds();
   const std::vector<Command>& script = *loop.script;
   std::string error;
   while (loop.next < script.size() && stage.tickCount() >= loop.waitUntilTick && !exitRequested()) {

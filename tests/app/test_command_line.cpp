@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/command_line.h"
 #include "app/script.h"
 
 using app::parseCommandLine;
-using app::parseScript;
+
+namespace {
+
+app::ScriptResult parseScript(const std::string& text, std::string_view name) {
+  std::istringstream in(text);
+  return app::parseScript(in, name);
+}
+
+}  // namespace
 
 TEST(CommandLine, ReadsEveryOption) {
   const auto r = parseCommandLine({"--headless", "--windowed", "--data-dir", "/tmp/d", "--script", "-",
@@ -66,4 +76,24 @@ TEST(Script, BadLinesAreNamed) {
     EXPECT_NE(r.error.find(expected), std::string::npos) << r.error;
     EXPECT_TRUE(r.commands.empty());
   }
+}
+
+// A disk that fails halfway through the script: what was read is not run as if it were all.
+TEST(Script, AReadErrorPartWayIsRefused) {
+  class FailsAfterText final : public std::streambuf {
+   public:
+    explicit FailsAfterText(std::string text) : text_(std::move(text)) {
+      setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+   protected:
+    int_type underflow() override { throw std::ios_base::failure("input/output error"); }
+
+   private:
+    std::string text_;
+  } disk("ticks 3\nclick gachabt\n");
+  std::istream in(&disk);
+  const auto r = app::parseScript(in, "s");
+  EXPECT_EQ(r.error, "cannot read the script s past line 2");
+  EXPECT_TRUE(r.commands.empty());
 }

@@ -13,21 +13,14 @@
 #include <vector>
 
 #include "app/assets.h"
-#include "platform/ads/no_ads.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/recording_audio.h"
-#include "platform/seeded_random.h"
+#include "app/wired_game.h"
+#include "platform/headless/quiet_log.h"
 #include "platform/sqlite/sqlite_storage.h"
-#include "shell/game_state.h"
-#include "stage/stage.h"
+#include "stage/aim.h"
 
 namespace {
 
-class QuietLog final : public platform::Log {
- public:
-  void debug(std::string_view) override {}
-  void warn(std::string_view) override {}
-};
+using platform::QuietLog;
 
 const app::Assets& assets() {
   static const app::Assets loaded = [] {
@@ -45,29 +38,20 @@ const std::filesystem::path& dataDir() {
   return dir;
 }
 
-struct Game {
-  explicit Game(platform::Storage& storage)
-      : stage(assets().manifest),
-        game(stage, platform::Services{audio, storage, ads, device, random, log},
-             assets().content) {
-    game.registerClipClasses();
-    stage.start();
-    stage.run([this] { game.enterBoot(); });
-  }
+app::WiringOptions onStorage(platform::Storage& storage) {
+  app::WiringOptions options;
+  options.storage = &storage;
+  return options;
+}
+
+struct Game : app::WiredGame {
+  explicit Game(platform::Storage& storage) : app::WiredGame(assets(), onStorage(storage)) { boot(); }
   void tapCentreOf(const char* path) {
-    const stage::Clip* c = stage.find(path);
-    if (!c) return;
-    const stage::Rect b = stage.worldBounds(*c);
-    stage.press({b.x + b.w / 2, b.y + b.h / 2});
-    stage.release({b.x + b.w / 2, b.y + b.h / 2});
+    const stage::Aim aim = stage::aimAt(stage, path);
+    if (!aim.fault.empty()) return;
+    stage.press(aim.point);
+    stage.release(aim.point);
   }
-  platform::RecordingAudio audio;
-  platform::NoAds ads;
-  platform::HeadlessDevice device;
-  platform::SeededRandom random{1};
-  QuietLog log;
-  stage::Stage stage;
-  game::GameState game;
 };
 
 const std::vector<std::string>& saveKeys() {

@@ -1,13 +1,14 @@
 // Any text as an automation script: the commands, or a message naming the line at fault.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <sstream>
+#include <string>
 
 #include "app/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const app::ScriptResult r =
-      app::parseScript(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  const app::ScriptResult r = app::parseScript(in, "fuzz");
   if (!r.error.empty() && r.error.rfind("fuzz:", 0) != 0)
     __builtin_trap();  // a message that names no line
   for (const app::Command& c : r.commands)

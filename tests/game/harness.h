@@ -11,17 +11,10 @@
 #include <vector>
 
 #include "app/assets.h"
-#include "platform/ads/demo_ads.h"
-#include "platform/ads/no_ads.h"
-#include "platform/ads/observed_ads.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/memory_storage.h"
-#include "platform/headless/recording_audio.h"
+#include "app/wired_game.h"
 #include "platform/seeded_random.h"
-#include "shell/game_state.h"
 #include "shell/sound_catalogue.h"
 #include "stage/aim.h"
-#include "stage/stage.h"
 
 namespace gametest {
 
@@ -67,32 +60,34 @@ inline const game::GameContent& shippedContent() { return shippedAssets().conten
 
 // Which advertising service the game is given: none, or the local demo one (headless, so its
 // house ad shows nowhere), optionally failing a few ticks after its first request.
-enum class AdService { None, Demo, DemoFail };
+using AdService = app::AdsMode;
 
-struct Game {
+// What a test steers and reads besides the game's own headless backends.
+struct TestBackends {
+  SteeredRandom random;
+  RecordingLog log;
+  std::vector<platform::AdOp> adOps;  // every call the game made and every failure reported
+};
+
+// The headless game on what the test steers and reads; a store of its own replaces the save in memory.
+inline app::WiringOptions wiring(TestBackends& test, platform::Storage* store, AdService service) {
+  app::WiringOptions options;
+  options.storage = store;
+  options.random = &test.random;
+  options.log = &test.log;
+  options.ads = service;
+  options.onAd = [&test](const platform::AdOp& op) { test.adOps.push_back(op); };
+  return options;
+}
+
+struct Game : TestBackends, app::WiredGame {
   explicit Game(platform::Storage* store = nullptr, AdService service = AdService::None)
-      : demoAds(service == AdService::None
-                    ? std::nullopt
-                    : std::make_optional<platform::DemoAds>(
-                          platform::DemoAds::Settings{service == AdService::DemoFail, nullptr},
-                          [this] { return stage.tickCount(); })),
-        ads(demoAds ? static_cast<platform::Ads&>(*demoAds) : noAds,
-            [this](const platform::AdOp& op) { adOps.push_back(op); }),
-        stage(shippedManifest()),
-        game(stage, platform::Services{audio, store ? *store : storage, ads, device, random, log},
-             shippedContent()) {
-    game.registerClipClasses();
-    stage.start();
-    stage.run([this] { game.enterBoot(); });
+      : app::WiredGame(shippedAssets(), wiring(*this, store, service)) {
+    boot();
   }
 
-  // The ad service reports between ticks, as the program's loop lets it.
   void ticks(int n) {
-    for (int i = 0; i < n; ++i) {
-      if (device.frameRate() == 0) continue;
-      if (demoAds) demoAds->poll();
-      stage.tick();
-    }
+    for (int i = 0; i < n; ++i) tick();
   }
   stage::Point centre(const std::string& path) {
     // Tests may aim at hidden or covered elements on purpose, to see that they take no input.
@@ -135,18 +130,6 @@ struct Game {
     audio.clear();
     return out;
   }
-
-  platform::RecordingAudio audio;
-  platform::MemoryStorage storage;
-  platform::NoAds noAds;
-  std::optional<platform::DemoAds> demoAds;
-  std::vector<platform::AdOp> adOps;  // every call the game made and every failure reported
-  platform::ObservedAds ads;
-  platform::HeadlessDevice device;
-  SteeredRandom random;
-  RecordingLog log;
-  stage::Stage stage;
-  game::GameState game;
 };
 
 }  // namespace gametest

@@ -66,41 +66,34 @@ struct PlayWorld::Run {
       AdsMode mode)
       : database(dataDir, log),
         storage(database, world.ledger_),
-        random(seed),
-        stage(assets.manifest),
-        demoAds(platform::DemoAds::Settings{mode == AdsMode::DemoFail, nullptr},
-                [this] { return stage.tickCount(); }),
-        game(
-            stage,
-            platform::Services{audio, storage,
-                               mode == AdsMode::None ? static_cast<platform::Ads&>(noAds) : demoAds,
-                               device, random, log},
-            assets.content),
-        counter(world) {
-    audio.setObserver([this](const platform::SoundOp& op) {
+        counter(world),
+        wired(assets, wiring(seed, mode)) {
+    wired.boot();
+  }
+
+  app::WiringOptions wiring(std::uint64_t seed, AdsMode mode) {
+    app::WiringOptions o;
+    o.storage = &storage;
+    o.seed = seed;
+    o.log = &log;
+    o.ads = mode;
+    o.keepSoundOps = false;  // what is sounding is all the invariants ask
+    o.onSound = [this](const platform::SoundOp& op) {
       if (op.kind == platform::SoundOp::Kind::Play && op.channel == platform::Channel::Music)
         music.insert(op.handle.value);
       else if (op.kind == platform::SoundOp::Kind::Stop)
         music.erase(op.handle.value);
-    });
-    game.setObserver(&counter);
-    game.registerClipClasses();
-    stage.start();
-    stage.run([this] { game.enterBoot(); });
+    };
+    o.observer = &counter;
+    return o;
   }
 
   QuietLog log;
   platform::SqliteStorage database;
   LedgerStorage storage;
-  platform::RecordingAudio audio;
-  platform::NoAds noAds;
-  platform::HeadlessDevice device;
-  platform::SeededRandom random;
-  stage::Stage stage;
-  platform::DemoAds demoAds;
-  game::GameState game;
   DrawCounter counter;
   std::set<std::uint64_t> music;
+  app::WiredGame wired;
 };
 
 PlayWorld::PlayWorld(const app::Assets& assets, std::string dataDir, std::uint64_t seed,
@@ -112,13 +105,13 @@ PlayWorld::PlayWorld(const app::Assets& assets, std::string dataDir, std::uint64
 PlayWorld::~PlayWorld() = default;
 
 stage::Stage& PlayWorld::stage() {
-  return run_->stage;
+  return run_->wired.stage;
 }
 game::GameState& PlayWorld::game() {
-  return run_->game;
+  return run_->wired.game;
 }
 bool PlayWorld::exitRequested() const {
-  return run_->device.exitRequested();
+  return run_->wired.device.exitRequested();
 }
 
 void PlayWorld::restart() {
@@ -132,15 +125,11 @@ void PlayWorld::restart() {
 }
 
 void PlayWorld::tick() {
-  if (run_->device.frameRate() <= 0) return;
-  // What the ad service has come due with reaches the game between ticks, as in the program.
-  if (adsMode_ != AdsMode::None) run_->demoAds.poll();
-  run_->stage.tick();
-  ++ticks;
+  if (run_->wired.tick()) ++ticks;
 }
 
 void PlayWorld::apply(const Event& e) {
-  stage::Stage& s = run_->stage;
+  stage::Stage& s = run_->wired.stage;
   switch (e.kind) {
     case Event::Kind::Press:
       s.press({e.x, e.y});
@@ -168,14 +157,14 @@ void PlayWorld::apply(const Event& e) {
 std::set<std::uint64_t> PlayWorld::musicSounding() const {
   std::set<std::uint64_t> out;
   for (std::uint64_t h : run_->music)
-    if (run_->audio.isPlaying(platform::Handle{h})) out.insert(h);
+    if (run_->wired.audio.isPlaying(platform::Handle{h})) out.insert(h);
   return out;
 }
 
 void PlayWorld::markLoaded() {
   loaded = true;
   pullsBase = 0;
-  for (int r = 1; r <= game::kRarities; ++r) pullsBase += run_->game.totalpulls[r];
+  for (int r = 1; r <= game::kRarities; ++r) pullsBase += run_->wired.game.totalpulls[r];
   drawsSinceBase = 0;
 }
 

@@ -11,15 +11,9 @@
 #include <vector>
 
 #include "app/assets.h"
+#include "app/wired_game.h"
 #include "monkey_event.h"
-#include "platform/ads/demo_ads.h"
-#include "platform/ads/no_ads.h"
-#include "platform/headless/headless_device.h"
-#include "platform/headless/recording_audio.h"
-#include "platform/seeded_random.h"
 #include "platform/sqlite/sqlite_storage.h"
-#include "shell/game_state.h"
-#include "stage/stage.h"
 
 namespace monkey {
 
@@ -53,7 +47,7 @@ class LedgerStorage final : public platform::Storage {
 };
 
 // No advertising, the demo service, or the demo service that reports a failure.
-enum class AdsMode { None, Demo, DemoFail };
+using AdsMode = app::AdsMode;
 
 class PlayWorld {
  public:
