@@ -1,5 +1,5 @@
 // The page around the game: letterboxing, the save on IndexedDB, sound after the first gesture,
-// the end page, and the offline cache.
+// the sounds fetched while the game plays, the end page, and the offline cache.
 "use strict";
 
 const STAGE_W = 720, STAGE_H = 1280;
@@ -23,6 +23,56 @@ function resumeAudio() {
 for (const type of ["touchend", "pointerup", "click", "keydown", "mousedown"])
   addEventListener(type, resumeAudio, { capture: true, passive: true });
 
+// The files that come after the start (the sounds): the game asks for each when it wants it, and
+// they are fetched a few at a time in that order, each written whole into the file system, so the
+// game sees a file complete or not at all. A file that cannot be fetched is lost for this visit:
+// the game is told why and says so once; a network failure is tried again twice first.
+const lateFiles = {
+  HERE: 0, COMING: 1, LOST: 2,
+  AT_ONCE: 4,
+  RETRY_MS: [1000, 4000],
+  states: new Map(),
+  errors: new Map(),
+  waiting: [],
+  running: 0,
+  state(path) {
+    if (!this.states.has(path)) {
+      this.states.set(path, this.COMING);
+      this.waiting.push(path);
+      this.next();
+    }
+    return this.states.get(path);
+  },
+  error(path) { return this.errors.get(path) || ""; },
+  next() {
+    while (this.running < this.AT_ONCE && this.waiting.length > 0) {
+      const path = this.waiting.shift();
+      this.running++;
+      this.fetchInto(path, 0)
+        .then(() => this.states.set(path, this.HERE), (err) => {
+          this.states.set(path, this.LOST);
+          this.errors.set(path, err.message);
+        })
+        .finally(() => { this.running--; this.next(); });
+    }
+  },
+  // A path under / is the same path under the page's folder.
+  async fetchInto(path, attempt) {
+    let response;
+    try {
+      response = await fetch(path.slice(1));
+    } catch (err) {
+      if (attempt >= this.RETRY_MS.length) throw new Error("no network (" + err.message + ")");
+      await new Promise((resolve) => setTimeout(resolve, this.RETRY_MS[attempt]));
+      return this.fetchInto(path, attempt + 1);
+    }
+    if (!response.ok) throw new Error("the server answered " + response.status);
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+    FS.writeFile(path, bytes);
+  },
+};
+
 var Module = {
   canvas,
   // The assets are preloaded at /assets. ?trace=1 writes the game's trace to the console, where
@@ -41,7 +91,19 @@ var Module = {
     });
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
   }],
-  onRuntimeInitialized: () => { document.getElementById("status").style.display = "none"; },
+  quibbloFiles: lateFiles,
+  // The first frame is drawn; the mark is what the start-up benchmark reads.
+  quibbloShown: () => {
+    document.getElementById("status").style.display = "none";
+    performance.mark("quibblo-first-frame");
+  },
+  // Every file that came after the start is in: the offline copy is made now, so its downloads
+  // are answered by the browser's cache and do not compete with the game's own.
+  quibbloLoaded: () => {
+    console.log(JSON.stringify({ ev: "web", op: "loaded", lost: [...lateFiles.errors.keys()] }));
+    if ("serviceWorker" in navigator && location.protocol !== "file:")
+      navigator.serviceWorker.register("service-worker.js").catch(() => {});
+  },
   // Called by the game after every save, so a closed tab loses as little as possible.
   quibbloSaved: () => {
     if (Module.quibbloSyncing) { Module.quibbloSyncAgain = true; return; }
@@ -58,6 +120,3 @@ var Module = {
     document.getElementById("thanks").style.display = "flex";
   },
 };
-
-if ("serviceWorker" in navigator && location.protocol !== "file:")
-  navigator.serviceWorker.register("service-worker.js").catch(() => {});

@@ -28,6 +28,13 @@
 #define OUTLIVES_MAIN
 #endif
 
+// The page fetches the sounds while the game already plays (each is checked as it is decoded).
+#ifdef __EMSCRIPTEN__
+constexpr app::SoundFiles kSoundFiles = app::SoundFiles::ArriveLater;
+#else
+constexpr app::SoundFiles kSoundFiles = app::SoundFiles::Here;
+#endif
+
 namespace {
 
 int fail(const std::string& message) {
@@ -51,8 +58,9 @@ int auditRates(const app::Options& options) {
 }
 
 // Every damaged file, one line each. A window game says so and goes on with what the files give.
-std::vector<std::string> reportDamagedFiles(const app::Assets& assets) {
-  const std::vector<std::string> faults = app::damagedAssetFiles(app::AssetReader(assets.dir), assets);
+std::vector<std::string> reportDamagedFiles(const app::Assets& assets,
+                                            app::SoundFiles sounds = app::SoundFiles::Here) {
+  const std::vector<std::string> faults = app::damagedAssetFiles(app::AssetReader(assets.dir), assets, sounds);
   for (const std::string& fault : faults) std::cerr << "quibblo: " << fault << '\n';
   return faults;
 }
@@ -104,7 +112,7 @@ int main(int argc, char** argv) {
   if (dir.empty()) return fail(error);
   OUTLIVES_MAIN std::optional<app::Assets> assets = app::loadAssets(dir, error);
   if (!assets) return fail(error);
-  if (!options.headless) reportDamagedFiles(*assets);
+  if (!options.headless) reportDamagedFiles(*assets, kSoundFiles);
 
   OUTLIVES_MAIN std::ofstream traceFile;
   std::ostream* traceOut = nullptr;

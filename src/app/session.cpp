@@ -19,6 +19,7 @@
 #include "platform/sdl/display.h"
 #include "platform/sdl/error.h"
 #include "platform/sdl/house_ad_window.h"
+#include "platform/sdl/page_files.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/seeded_random.h"
@@ -32,6 +33,11 @@
 
 // The page shows its end once the game is over.
 EM_JS(void, quibbloPageExited, (int code), { if (Module.quibbloExited) Module.quibbloExited(code); });
+// The first frame is up: the page drops its loading note.
+EM_JS(void, quibbloPageShown, (), { if (Module.quibbloShown) Module.quibbloShown(); });
+// Everything that comes after the start is in: the page may keep its offline copy now, without
+// its downloads competing with the game's.
+EM_JS(void, quibbloPageLoaded, (), { if (Module.quibbloLoaded) Module.quibbloLoaded(); });
 #endif
 
 namespace app {
@@ -126,6 +132,12 @@ struct Session::Impl {
   std::unique_ptr<platform::DemoAds> demoAds;
   std::unique_ptr<platform::ObservedAds> ads;
   platform::RecordingAudio recorder{false};  // the trace gets every operation as it happens
+#ifdef __EMSCRIPTEN__
+  sdl::PageFiles pageFiles;  // the sounds, fetched by the page after the first frame
+  sdl::FileArrivals* lateFiles = &pageFiles;
+#else
+  sdl::FileArrivals* lateFiles = nullptr;
+#endif
   std::unique_ptr<sdl::SdlAudio> sdlAudio;
   std::unique_ptr<platform::ObservedAudio> observedAudio;
   platform::HeadlessDevice headless;
@@ -148,7 +160,7 @@ bool Session::Impl::openBackends(std::string& error) {
       return false;
     }
     std::string audioError;
-    sdlAudio = sdl::SdlAudio::open(assets.dir + "/sounds", log, audioError);
+    sdlAudio = sdl::SdlAudio::open(assets.dir + "/sounds", log, audioError, lateFiles);
     if (!sdlAudio) log.warn("no sound: " + audioError);
     if (sdlAudio)
       observedAudio = std::make_unique<platform::ObservedAudio>(
@@ -345,14 +357,23 @@ std::optional<int> Session::Impl::windowedPass() {
     }
   }
   if (!script.empty() && loop.next >= script.size() && stage.tickCount() >= loop.waitUntilTick) return finish(0);
-  // The sounds decode in the background from the boot on; once the first frame is up, the rest is
-  // awaited so that a missing or broken sound file is reported at start. Without threads they
-  // decode a slice at a time between frames.
-  if (!sdlAudio || loop.soundsLoaded) return std::nullopt;
-  const bool firstFrame = std::exchange(loop.firstPass, false);
-  if (kThreads ? !firstFrame : sdlAudio->loadSome(kDecodeSliceMs)) {
-    sdlAudio->finishLoading();
+  // Nothing else holds up the first frame. The sounds decode in the background from the boot on;
+  // once the first frame is up, the rest is awaited so that a missing or broken sound file is
+  // reported at start. Without threads they decode a slice at a time between frames, each once its
+  // file has arrived.
+  if (std::exchange(loop.firstPass, false)) {
+#ifdef __EMSCRIPTEN__
+    quibbloPageShown();
+#endif
+    return std::nullopt;
+  }
+  if (loop.soundsLoaded) return std::nullopt;
+  if (!sdlAudio || kThreads || sdlAudio->loadSome(kDecodeSliceMs)) {
+    if (sdlAudio) sdlAudio->finishLoading();
     loop.soundsLoaded = true;
+#ifdef __EMSCRIPTEN__
+    quibbloPageLoaded();
+#endif
   }
   return std::nullopt;
 }

@@ -1,0 +1,31 @@
+# cmake -DSOURCE=<source dir> -DOUT=<browser build> -P web_files.cmake
+# Copies the sounds beside the page and writes service-worker.js with the list of every file the
+# game can need offline and a version made of their contents, so a changed build is a new cache.
+file(GLOB sounds RELATIVE ${SOURCE}/assets/sounds ${SOURCE}/assets/sounds/*.ogg)
+list(SORT sounds)
+file(MAKE_DIRECTORY ${OUT}/assets/sounds)
+file(GLOB stale RELATIVE ${OUT}/assets/sounds ${OUT}/assets/sounds/*.ogg)
+foreach(sound ${stale})
+  if(NOT sound IN_LIST sounds)
+    file(REMOVE ${OUT}/assets/sounds/${sound})
+  endif()
+endforeach()
+foreach(sound ${sounds})
+  file(COPY_FILE ${SOURCE}/assets/sounds/${sound} ${OUT}/assets/sounds/${sound} ONLY_IF_DIFFERENT)
+endforeach()
+
+set(files index.html boot.js quibblo.js quibblo.wasm quibblo.data manifest.webmanifest
+  icons/quibblo-192.png icons/quibblo-512.png)
+foreach(sound ${sounds})
+  list(APPEND files assets/sounds/${sound})
+endforeach()
+set(hashes "")
+foreach(file ${files})
+  file(SHA256 ${OUT}/${file} hash)
+  string(APPEND hashes "${file} ${hash}\n")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 QUIBBLO_WEB_VERSION)
+list(JOIN files "\",\n  \"" QUIBBLO_WEB_FILES)
+set(QUIBBLO_WEB_FILES "\"./\",\n  \"${QUIBBLO_WEB_FILES}\"")
+configure_file(${SOURCE}/web/service-worker.js ${OUT}/service-worker.js @ONLY)

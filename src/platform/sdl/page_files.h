@@ -1,0 +1,17 @@
+#pragma once
+// The browser page as the source of the files that come after the start: the page fetches a file
+// beside it (a path under / is fetched from the same path under the page's folder) into the file
+// system, a few at a time in the order they were asked for.
+
+#include "platform/sdl/file_arrivals.h"
+
+namespace sdl {
+
+#ifdef __EMSCRIPTEN__
+class PageFiles final : public FileArrivals {
+ public:
+  State state(const std::string& path, std::string& why) override;
+};
+#endif
+
+}  // namespace sdl
