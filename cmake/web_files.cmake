@@ -1,6 +1,7 @@
 # cmake -DSOURCE=<source dir> -DOUT=<browser build> -P web_files.cmake
 # Copies the sounds beside the page and writes service-worker.js with the list of every file the
 # game can need offline and a version made of their contents, so a changed build is a new cache.
+cmake_minimum_required(VERSION 3.21)  # file(COPY_FILE), if(IN_LIST)
 file(GLOB sounds RELATIVE ${SOURCE}/assets/sounds ${SOURCE}/assets/sounds/*.ogg)
 list(SORT sounds)
 file(MAKE_DIRECTORY ${OUT}/assets/sounds)

@@ -31,6 +31,7 @@ const lateFiles = {
   HERE: 0, COMING: 1, LOST: 2,
   AT_ONCE: 4,
   RETRY_MS: [1000, 4000],
+  GIVE_UP_MS: 30000,  // a stalled download counts as a network failure
   states: new Map(),
   errors: new Map(),
   waiting: [],
@@ -60,7 +61,7 @@ const lateFiles = {
   async fetchInto(path, attempt) {
     let response;
     try {
-      response = await fetch(path.slice(1));
+      response = await fetch(path.slice(1), { signal: AbortSignal.timeout(this.GIVE_UP_MS) });
     } catch (err) {
       if (attempt >= this.RETRY_MS.length) throw new Error("no network (" + err.message + ")");
       await new Promise((resolve) => setTimeout(resolve, this.RETRY_MS[attempt]));
