@@ -28,12 +28,6 @@
 #define OUTLIVES_MAIN
 #endif
 
-// The page fetches the sounds while the game already plays (each is checked as it is decoded).
-#ifdef __EMSCRIPTEN__
-constexpr app::SoundFiles kSoundFiles = app::SoundFiles::ArriveLater;
-#else
-constexpr app::SoundFiles kSoundFiles = app::SoundFiles::Here;
-#endif
 
 namespace {
 
@@ -112,7 +106,9 @@ int main(int argc, char** argv) {
   if (dir.empty()) return fail(error);
   OUTLIVES_MAIN std::optional<app::Assets> assets = app::loadAssets(dir, error);
   if (!assets) return fail(error);
-  if (!options.headless) reportDamagedFiles(*assets, kSoundFiles);
+#ifndef __EMSCRIPTEN__
+  if (!options.headless) reportDamagedFiles(*assets);
+#endif
 
   OUTLIVES_MAIN std::ofstream traceFile;
   std::ostream* traceOut = nullptr;
@@ -124,6 +120,11 @@ int main(int argc, char** argv) {
     traceOut = &traceFile;
   }
   OUTLIVES_MAIN app::Session session(options, *assets, traceOut);
+#ifdef __EMSCRIPTEN__
+  // Reading every picture takes a phone a good part of its start, so the check waits for the
+  // first frame; the page fetches the sounds later still, and each is checked as it is decoded.
+  session.afterFirstFrame([&loaded = *assets] { reportDamagedFiles(loaded, app::SoundFiles::ArriveLater); });
+#endif
   // The runtime refuses what it cannot honour (a binding it would ignore, screens that keep
   // requesting each other) by throwing; that ends the run with the reason rather than an abort.
   try {

@@ -115,6 +115,7 @@ struct Session::Impl {
     std::uint64_t waitUntilTick = 0;
     bool firstPass = true;
     bool soundsLoaded = false;
+    std::function<void()> afterFirstFrame;
   } loop;
   platform::Device& device() { return display ? static_cast<platform::Device&>(*display) : headless; }
   bool exitRequested() const { return display ? display->exitRequested() : headless.exitRequested(); }
@@ -276,6 +277,10 @@ Session::Session(const Options& options, const Assets& assets, std::ostream* tra
 
 Session::~Session() = default;
 
+void Session::afterFirstFrame(std::function<void()> work) {
+  impl_->loop.afterFirstFrame = std::move(work);
+}
+
 int Session::run(const std::vector<Command>& script, const std::string& scriptName) {
   Impl& s = *impl_;
   std::string error;
@@ -284,7 +289,10 @@ int Session::run(const std::vector<Command>& script, const std::string& scriptNa
     return 2;
   }
   s.startGame();
-  if (!s.display) return s.runHeadless(script, scriptName);
+  if (!s.display) {
+    if (s.loop.afterFirstFrame) std::exchange(s.loop.afterFirstFrame, nullptr)();
+    return s.runHeadless(script, scriptName);
+  }
   // Art that passed the start-up checks but cannot be drawn later (out of memory) ends the run.
   try {
     return s.runWindowed(script, scriptName);
@@ -317,7 +325,8 @@ int Session::Impl::runHeadless(const std::vector<Command>& script, const std::st
 // With a window, time is real: a script's ticks wait for the loop to run them. The loop is one
 // pass after another; a browser calls the pass once per animation frame, so nothing in it blocks.
 int Session::Impl::runWindowed(const std::vector<Command>& script, const std::string& scriptName) {
-  loop = {&script, &scriptName};
+  loop.script = &script;
+  loop.scriptName = &scriptName;
 #ifdef __EMSCRIPTEN__
   emscripten_set_main_loop_arg(
       [](void* impl) {
@@ -367,6 +376,7 @@ std::optional<int> Session::Impl::windowedPass() {
 #endif
     return std::nullopt;
   }
+  if (loop.afterFirstFrame) std::exchange(loop.afterFirstFrame, nullptr)();
   if (loop.soundsLoaded) return std::nullopt;
   if (!sdlAudio || kThreads || sdlAudio->loadSome(kDecodeSliceMs)) {
     if (sdlAudio) sdlAudio->finishLoading();
