@@ -28,7 +28,6 @@
 #define OUTLIVES_MAIN
 #endif
 
-
 namespace {
 
 int fail(const std::string& message) {

@@ -22,7 +22,6 @@ class JobPool {
   static constexpr bool kThreads = true;
 #endif
 
-
   ~JobPool();
   void submit(std::function<void()> job);
   void wait();  // returns once every submitted job has run
