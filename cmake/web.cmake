@@ -1,6 +1,6 @@
 # The browser build: the program as quibblo.js + quibblo.wasm + quibblo.data (the assets it needs
-# before its first frame), the sounds as files of their own beside it (the page fetches them while
-# the game already plays), the page, its boot script, the app manifest and the offline cache.
+# before its first frame), the sounds in packs beside it (the page fetches them while the game
+# already plays), the page, its boot script, the app manifest and the offline cache.
 set(web_flags
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1
@@ -22,7 +22,7 @@ foreach(file index.html boot.js manifest.webmanifest)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_BINARY_DIR}/${file} COPYONLY)
 endforeach()
 
-# The sounds beside the page and the offline cache's list of every file, versioned by their
+# The sound packs beside the page and the offline cache's list of every file, versioned by their
 # contents; runs on every build, since it is cheap and a changed file must change the version.
 add_custom_target(quibblo_web_files ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DOUT=${PROJECT_BINARY_DIR}

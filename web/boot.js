@@ -23,54 +23,85 @@ function resumeAudio() {
 for (const type of ["touchend", "pointerup", "click", "keydown", "mousedown"])
   addEventListener(type, resumeAudio, { capture: true, passive: true });
 
-// The files that come after the start (the sounds): the game asks for each when it wants it, and
-// they are fetched a few at a time in that order, each written whole into the file system, so the
-// game sees a file complete or not at all. A file that cannot be fetched is lost for this visit:
-// the game is told why and says so once; a network failure is tried again twice first.
+// The files that come after the start (the sounds): the game asks for each when it wants it. They
+// come in packs of a few (assets/sounds/packs.json lists them), fetched two at a time in the order
+// the game first asked for one of their files; a file in no pack is fetched alone from the same
+// path under the page's folder. Each file is written whole into the file system, so the game sees
+// it complete or not at all. A pack that cannot be fetched loses its files for this visit: the game
+// is told why and says so once for each; a network failure is tried again twice first.
 const lateFiles = {
   HERE: 0, COMING: 1, LOST: 2,
-  AT_ONCE: 4,
+  AT_ONCE: 2,
   RETRY_MS: [1000, 4000],
   GIVE_UP_MS: 30000,  // a stalled download counts as a network failure
+  LIST: "assets/sounds/packs.json",
   states: new Map(),
   errors: new Map(),
+  packOf: null,  // the packs list, once asked for: a promise of file path -> pack
+  queued: new Set(),
   waiting: [],
   running: 0,
   state(path) {
     if (!this.states.has(path)) {
       this.states.set(path, this.COMING);
-      this.waiting.push(path);
-      this.next();
+      this.packOf = this.packOf || this.fetchList();
+      this.packOf.then((packs) => this.enqueue(packs.get(path) || { url: path.slice(1), files: [[path]] }));
     }
     return this.states.get(path);
   },
   error(path) { return this.errors.get(path) || ""; },
+  // Without the list every file is fetched alone, which still works.
+  async fetchList() {
+    const packs = new Map();
+    try {
+      const list = JSON.parse(new TextDecoder().decode(await this.fetchBytes(this.LIST)));
+      for (const pack of list) for (const [path] of pack.files) packs.set(path, pack);
+    } catch (err) {
+      console.warn(`quibblo: the list of sound packs could not be read (${err.message}): fetching each sound alone`);
+    }
+    return packs;
+  },
+  enqueue(pack) {
+    if (this.queued.has(pack.url)) return;
+    this.queued.add(pack.url);
+    this.waiting.push(pack);
+    this.next();
+  },
   next() {
     while (this.running < this.AT_ONCE && this.waiting.length > 0) {
-      const path = this.waiting.shift();
+      const pack = this.waiting.shift();
       this.running++;
-      this.fetchInto(path, 0)
-        .then(() => this.states.set(path, this.HERE), (err) => {
-          this.states.set(path, this.LOST);
-          this.errors.set(path, err.message);
+      this.fetchBytes(pack.url)
+        .then((bytes) => this.unpack(pack, bytes))
+        .catch((err) => {
+          for (const [path] of pack.files) {
+            this.states.set(path, this.LOST);
+            this.errors.set(path, `${pack.url}: ${err.message}`);
+          }
         })
         .finally(() => { this.running--; this.next(); });
     }
   },
-  // A path under / is the same path under the page's folder.
-  async fetchInto(path, attempt) {
+  unpack(pack, bytes) {
+    if (pack.size !== undefined && bytes.length !== pack.size)
+      throw new Error(`${pack.url} is cut off: ${bytes.length} of ${pack.size} bytes`);
+    for (const [path, start = 0, end = bytes.length] of pack.files) {
+      FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+      FS.writeFile(path, bytes.subarray(start, end));
+      this.states.set(path, this.HERE);
+    }
+  },
+  async fetchBytes(url, attempt = 0) {
     let response;
     try {
-      response = await fetch(path.slice(1), { signal: AbortSignal.timeout(this.GIVE_UP_MS) });
+      response = await fetch(url, { signal: AbortSignal.timeout(this.GIVE_UP_MS) });
     } catch (err) {
       if (attempt >= this.RETRY_MS.length) throw new Error("no network (" + err.message + ")");
       await new Promise((resolve) => setTimeout(resolve, this.RETRY_MS[attempt]));
-      return this.fetchInto(path, attempt + 1);
+      return this.fetchBytes(url, attempt + 1);
     }
     if (!response.ok) throw new Error("the server answered " + response.status);
-    const bytes = new Uint8Array(await response.arrayBuffer());
-    FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
-    FS.writeFile(path, bytes);
+    return new Uint8Array(await response.arrayBuffer());
   },
 };
 

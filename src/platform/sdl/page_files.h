@@ -1,7 +1,6 @@
 #pragma once
-// The browser page as the source of the files that come after the start: the page fetches a file
-// beside it (a path under / is fetched from the same path under the page's folder) into the file
-// system, a few at a time in the order they were asked for.
+// The browser page as the source of the files that come after the start: the page fetches them
+// from beside it into the file system (in packs of a few files), in the order they were asked for.
 
 #include "platform/sdl/file_arrivals.h"
 
