@@ -21,6 +21,17 @@ std::string shipped(const std::string& relative) {
   return apptest::readFile(fs::path(QUIBBLO_SOURCE_ASSETS) / relative);
 }
 
+// A fresh assets folder of links to the shipped files, with an empty sounds folder.
+fs::path linkedAssetsWithoutSounds(const std::string& tag) {
+  const fs::path source(QUIBBLO_SOURCE_ASSETS);
+  const fs::path assets = fs::path(testing::TempDir()) / ("quibblo-" + tag + "-" + std::to_string(::getpid()));
+  fs::remove_all(assets);
+  fs::create_directories(assets / "sounds");
+  for (const auto& entry : fs::directory_iterator(source))
+    if (entry.path().filename() != "sounds") fs::create_symlink(entry.path(), assets / entry.path().filename());
+  return assets;
+}
+
 }  // namespace
 
 TEST(AssetFiles, CutOffFilesAreFoundAndWholeOnesPass) {
@@ -65,11 +76,7 @@ TEST(AssetFiles, ASoundThatLostItsLastPagesIsCutOff) {
 
 TEST(AssetFiles, CheckAssetsNamesEachDamagedFileAndExitsWithStatus2) {
   const fs::path source(QUIBBLO_SOURCE_ASSETS);
-  const fs::path assets = fs::path(testing::TempDir()) / ("quibblo-damaged-" + std::to_string(::getpid()));
-  fs::remove_all(assets);
-  fs::create_directories(assets / "sounds");
-  for (const auto& entry : fs::directory_iterator(source))
-    if (entry.path().filename() != "sounds") fs::create_symlink(entry.path(), assets / entry.path().filename());
+  const fs::path assets = linkedAssetsWithoutSounds("damaged");
   for (const auto& entry : fs::directory_iterator(source / "sounds"))
     if (entry.path().filename() != "clickxx.ogg") fs::create_symlink(entry.path(), assets / "sounds" / entry.path().filename());
   const std::string ogg = shipped("sounds/clickxx.ogg");
@@ -85,12 +92,7 @@ TEST(AssetFiles, CheckAssetsNamesEachDamagedFileAndExitsWithStatus2) {
 
 // In a browser the sounds come after the start: their absence then is no fault, the rest still is.
 TEST(AssetFiles, SoundsThatArriveLaterAreNotMissedButThePicturesStillCount) {
-  const fs::path source(QUIBBLO_SOURCE_ASSETS);
-  const fs::path assets = fs::path(testing::TempDir()) / ("quibblo-late-" + std::to_string(::getpid()));
-  fs::remove_all(assets);
-  fs::create_directories(assets / "sounds");
-  for (const auto& entry : fs::directory_iterator(source))
-    if (entry.path().filename() != "sounds") fs::create_symlink(entry.path(), assets / entry.path().filename());
+  const fs::path assets = linkedAssetsWithoutSounds("late");
   std::string error;
   const std::optional<app::Assets> loaded = app::loadAssets(assets.string(), error);
   ASSERT_TRUE(loaded) << error;
