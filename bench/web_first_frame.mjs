@@ -1,8 +1,10 @@
 // The browser build on a phone's connection: headless Chromium with the network at 10 Mbit/s and
 // 40 ms, the CPU slowed four times. Measures, for a first visit and a reload, the time from the
-// navigation to the game's first frame (the first animation frame after the opening screen is
-// entered) and the bytes on the wire.
-// Usage: node bench/web_first_frame.mjs BUILD_WEB   (prints one JSON line)
+// navigation to the game's first frame (the page's "quibblo-first-frame" mark, set when the loop
+// pass that drew the opening returns) and the bytes the server sent: before the first frame, and
+// in all until the game has every file and the offline copy is kept (the reload comes after that,
+// as a player's next visit would).
+// Usage: node bench/web_first_frame.mjs BUILD_WEB [RUNS]   (prints one JSON line)
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -12,45 +14,63 @@ import { serve } from "../web/serve.mjs";
 // puppeteer-core is installed with the browser test (tests/web).
 const puppeteer = createRequire(new URL("../tests/web/package.json", import.meta.url))("puppeteer-core");
 const buildDir = process.argv[2] || "build-web";
+const RUNS = Number(process.argv[3] || 3);
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const server = await serve(buildDir);
-const url = `http://127.0.0.1:${server.address().port}/index.html?trace=1`;
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
 const args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
   "--disable-background-networking", "--disable-component-update", "--disable-sync"];
 if (process.getuid?.() === 0) args.push("--no-sandbox");
-const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "quibblo-bench-"));
-const browser = await puppeteer.launch({ executablePath: chromium, args, userDataDir });
-const page = await browser.newPage();
-const cdp = await page.createCDPSession();
-await cdp.send("Network.enable");
-await cdp.send("Network.emulateNetworkConditions", {
-  offline: false, latency: 40, downloadThroughput: (10e6 / 8), uploadThroughput: (10e6 / 8) });
-await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-let bytes = 0;
-cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
 
-async function visit(load) {
-  bytes = 0;
-  await page.evaluateOnNewDocument(() => {
-    const log = console.log;
-    console.log = (line, ...rest) => {
-      if (typeof line === "string" && line.startsWith('{"ev":"screen"') && !window.quibbloFirstFrame)
-        requestAnimationFrame(() => { window.quibbloFirstFrame = performance.now(); });
-      log.call(console, line, ...rest);
-    };
-  });
-  await load();
-  await page.waitForFunction(() => window.quibbloFirstFrame, { timeout: 120000, polling: 50 });
-  const ms = await page.evaluate(() => window.quibbloFirstFrame);
-  await new Promise((r) => setTimeout(r, 1000));  // what still arrives after the first frame
-  return { firstFrameMs: Math.round(ms), bytes };
+// One player: a first visit in a fresh profile, then a reload.
+async function player() {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "quibblo-bench-"));
+  const browser = await puppeteer.launch({ executablePath: chromium, args, userDataDir, protocolTimeout: 180000 });
+  const page = await browser.newPage();
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", {
+    offline: false, latency: 40, downloadThroughput: (10e6 / 8), uploadThroughput: (10e6 / 8) });
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  let loaded = false;
+  page.on("console", (msg) => { if (msg.text().startsWith('{"ev":"web","op":"loaded"')) loaded = true; });
+
+  async function visit(load) {
+    server.bytesSent = 0;
+    loaded = false;
+    await load();
+    const ms = await page.waitForFunction(() => {
+      const mark = performance.getEntriesByName("quibblo-first-frame")[0];
+      return mark && mark.startTime;
+    }, { timeout: 120000, polling: 20 }).then((handle) => handle.jsonValue());
+    const bytesToFirstFrame = server.bytesSent;
+    for (const end = Date.now() + 120000; !loaded && Date.now() < end;) await new Promise((r) => setTimeout(r, 50));
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await new Promise((r) => setTimeout(r, 500));
+    return { firstFrameMs: Math.round(ms), bytesToFirstFrame, bytes: server.bytesSent };
+  }
+
+  const first = await visit(() => page.goto(url));
+  const reload = await visit(() => page.reload());
+  await browser.close();
+  fs.rmSync(userDataDir, { recursive: true, force: true });
+  return { first, reload };
 }
 
-const first = await visit(() => page.goto(url));
-const reload = await visit(() => page.reload());
-await browser.close();
+// Several players, since a shared machine makes single runs vary: the median and the range.
+const runs = [];
+for (let i = 0; i < RUNS; ++i) runs.push(await player());
 server.close();
-fs.rmSync(userDataDir, { recursive: true, force: true });
+function summary(visit) {
+  const times = runs.map((r) => r[visit].firstFrameMs).sort((a, b) => a - b);
+  const { bytesToFirstFrame, bytes } = runs[0][visit];
+  return { firstFrameMs: times[Math.floor(times.length / 2)], range: [times[0], times[times.length - 1]],
+           bytesToFirstFrame, bytes };
+}
+const first = summary("first");
+const reload = summary("reload");
 const sizes = Object.fromEntries(["quibblo.wasm", "quibblo.data", "quibblo.js"].map((f) =>
   [f, fs.statSync(path.join(buildDir, f)).size]));
-console.log(JSON.stringify({ network: "10 Mbit/s, 40 ms, CPU x4", first, reload, sizes }));
+sizes.sounds = fs.readdirSync(path.join(buildDir, "assets/sounds"))
+  .reduce((sum, f) => sum + fs.statSync(path.join(buildDir, "assets/sounds", f)).size, 0);
+console.log(JSON.stringify({ network: "10 Mbit/s, 40 ms, CPU x4", runs: RUNS, first, reload, sizes }));

@@ -1,5 +1,6 @@
-# The browser build: the program as quibblo.js + quibblo.wasm + quibblo.data (the assets), beside
-# the page, its boot script, the app manifest and the offline cache in web/.
+# The browser build: the program as quibblo.js + quibblo.wasm + quibblo.data (the assets it needs
+# before its first frame), the sounds in packs beside it (the page fetches them while the game
+# already plays), the page, its boot script, the app manifest and the offline cache.
 set(web_flags
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1
@@ -12,10 +13,19 @@ set(web_flags
   "@${PROJECT_SOURCE_DIR}/web/link-settings.rsp"
   -lidbfs.js
   "--preload-file=${PROJECT_SOURCE_DIR}/assets@/assets"
-  "--exclude-file=${PROJECT_SOURCE_DIR}/assets/art/README.md")
+  "--exclude-file=${PROJECT_SOURCE_DIR}/assets/art/README.md"
+  "--exclude-file=${PROJECT_SOURCE_DIR}/assets/sounds/*")
 target_link_options(quibblo PRIVATE ${web_flags})
 set_target_properties(quibblo PROPERTIES SUFFIX ".js")
 
-foreach(file index.html boot.js service-worker.js manifest.webmanifest)
+foreach(file index.html boot.js manifest.webmanifest)
   configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${PROJECT_BINARY_DIR}/${file} COPYONLY)
 endforeach()
+
+# The sound packs beside the page and the offline cache's list of every file, versioned by their
+# contents; runs on every build, since it is cheap and a changed file must change the version.
+add_custom_target(quibblo_web_files ALL
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DOUT=${PROJECT_BINARY_DIR}
+          -P ${PROJECT_SOURCE_DIR}/cmake/web_files.cmake
+  DEPENDS quibblo
+  COMMENT "Sounds and the offline cache's list")

@@ -58,7 +58,8 @@ std::string fontFault(const std::string& bytes) {
   return "";
 }
 
-std::vector<std::string> damagedAssetFiles(const AssetReader& reader, const Assets& assets) {
+std::vector<std::string> damagedAssetFiles(const AssetReader& reader, const Assets& assets,
+                                           SoundFiles soundFiles) {
   std::vector<std::string> faults;
   const auto check = [&](const std::string& relative, std::string (*fault)(const std::string&)) {
     std::string bytes, error;
@@ -74,7 +75,8 @@ std::vector<std::string> damagedAssetFiles(const AssetReader& reader, const Asse
       if (!e.symbol && e.primitive.kind == stage::PrimitiveKind::Image) pictures.insert(e.primitive.image);
   for (const std::string& picture : pictures) check("art/" + picture, svgFault);
   std::set<std::string> sounds;
-  for (const game::SoundEntry& s : assets.content.sounds) sounds.insert(s.asset);
+  if (soundFiles == SoundFiles::Here)
+    for (const game::SoundEntry& s : assets.content.sounds) sounds.insert(s.asset);
   for (const std::string& sound : sounds) check("sounds/" + sound + ".ogg", oggFault);
   for (const char* font : {"fonts/Comfortaa-Regular.ttf", "fonts/Comfortaa-Bold.ttf"}) check(font, fontFault);
   return faults;

@@ -10,8 +10,12 @@
 
 namespace app {
 
+// In a browser the sound files arrive after the start: each is checked as it is decoded instead.
+enum class SoundFiles { Here, ArriveLater };
+
 // One line per damaged or missing file, naming it and what is wrong; empty when all are whole.
-std::vector<std::string> damagedAssetFiles(const AssetReader& reader, const Assets& assets);
+std::vector<std::string> damagedAssetFiles(const AssetReader& reader, const Assets& assets,
+                                           SoundFiles sounds = SoundFiles::Here);
 
 // What is wrong with one file's bytes, or "" when it looks whole.
 std::string svgFault(const std::string& bytes);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace app {
 
@@ -18,13 +17,20 @@ bool AssetReader::read(std::string_view relative, std::string& bytes, std::strin
     error = "cannot open \"" + path + "\"";
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
+  // One read of the whole size: a copy through the stream buffer a character at a time costs
+  // seconds in the browser, where every call that may throw passes through JavaScript.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || !in) {
     error = "cannot read \"" + path + "\"";
     return false;
   }
-  bytes = std::move(text).str();
+  bytes.resize(static_cast<std::size_t>(size));
+  if (!in.read(bytes.data(), size)) {
+    error = "cannot read \"" + path + "\"";
+    return false;
+  }
   return true;
 }
 

@@ -49,8 +49,9 @@ int auditRates(const app::Options& options) {
 }
 
 // Every damaged file, one line each. A window game says so and goes on with what the files give.
-std::vector<std::string> reportDamagedFiles(const app::Assets& assets) {
-  const std::vector<std::string> faults = app::damagedAssetFiles(app::AssetReader(assets.dir), assets);
+std::vector<std::string> reportDamagedFiles(const app::Assets& assets,
+                                            app::SoundFiles sounds = app::SoundFiles::Here) {
+  const std::vector<std::string> faults = app::damagedAssetFiles(app::AssetReader(assets.dir), assets, sounds);
   for (const std::string& fault : faults) std::cerr << "quibblo: " << fault << '\n';
   return faults;
 }
@@ -98,7 +99,9 @@ int main(int argc, char** argv) {
   if (dir.empty()) return fail(error);
   OUTLIVES_MAIN std::optional<app::Assets> assets = app::loadAssets(dir, error);
   if (!assets) return fail(error);
+#ifndef __EMSCRIPTEN__
   if (!options.headless) reportDamagedFiles(*assets);
+#endif
 
   OUTLIVES_MAIN std::ofstream traceFile;
   std::ostream* traceOut = nullptr;
@@ -110,6 +113,11 @@ int main(int argc, char** argv) {
     traceOut = &traceFile;
   }
   OUTLIVES_MAIN app::Session session(options, *assets, traceOut);
+#ifdef __EMSCRIPTEN__
+  // Reading every picture takes a phone a good part of its start, so the check waits for the
+  // first frame; the page fetches the sounds later still, and each is checked as it is decoded.
+  session.afterFirstFrame([&loaded = *assets] { reportDamagedFiles(loaded, app::SoundFiles::ArriveLater); });
+#endif
   // The runtime refuses what it cannot honour (a binding it would ignore, screens that keep
   // requesting each other) by throwing; that ends the run with the reason rather than an abort.
   try {

@@ -14,6 +14,7 @@
 #include "platform/sdl/display.h"
 #include "platform/sdl/error.h"
 #include "platform/sdl/house_ad_window.h"
+#include "platform/sdl/page_files.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/seeded_random.h"
@@ -25,6 +26,11 @@
 
 // The page shows its end once the game is over.
 EM_JS(void, quibbloPageExited, (int code), { if (Module.quibbloExited) Module.quibbloExited(code); });
+// The first frame is up: the page drops its loading note.
+EM_JS(void, quibbloPageShown, (), { if (Module.quibbloShown) Module.quibbloShown(); });
+// Everything that comes after the start is in: the page may keep its offline copy now, without
+// its downloads competing with the game's.
+EM_JS(void, quibbloPageLoaded, (), { if (Module.quibbloLoaded) Module.quibbloLoaded(); });
 #endif
 
 namespace app {
@@ -88,6 +94,7 @@ struct Session::Impl {
     std::uint64_t waitUntilTick = 0;
     bool firstPass = true;
     bool soundsLoaded = false;
+    std::function<void()> afterFirstFrame;
   } loop;
   bool exitRequested() const { return display ? display->exitRequested() : wired->device.exitRequested(); }
   int exitCode() const { return display ? display->exitCode() : wired->device.exitCode(); }
@@ -98,6 +105,12 @@ struct Session::Impl {
   RunLog log;
   TraceObserver observer;
   platform::SqliteStorage storage;
+#ifdef __EMSCRIPTEN__
+  sdl::PageFiles pageFiles;  // the sounds, fetched by the page after the first frame
+  sdl::FileArrivals* lateFiles = &pageFiles;
+#else
+  sdl::FileArrivals* lateFiles = nullptr;
+#endif
   std::unique_ptr<sdl::SdlAudio> sdlAudio;
   std::unique_ptr<sdl::SdlDisplay> display;
   std::unique_ptr<sdl::Screenshotter> screenshotter;
@@ -120,7 +133,7 @@ bool Session::Impl::openBackends(std::string& error) {
       return false;
     }
     std::string audioError;
-    sdlAudio = sdl::SdlAudio::open(assets.dir + "/sounds", log, audioError);
+    sdlAudio = sdl::SdlAudio::open(assets.dir + "/sounds", log, audioError, lateFiles);
     if (!sdlAudio) log.warn("no sound: " + audioError);
   }
   WiringOptions w;
@@ -224,6 +237,10 @@ Session::Session(const Options& options, const Assets& assets, std::ostream* tra
 
 Session::~Session() = default;
 
+void Session::afterFirstFrame(std::function<void()> work) {
+  impl_->loop.afterFirstFrame = std::move(work);
+}
+
 int Session::run(const std::vector<Command>& script, const std::string& scriptName) {
   Impl& s = *impl_;
   std::string error;
@@ -232,7 +249,10 @@ int Session::run(const std::vector<Command>& script, const std::string& scriptNa
     return 2;
   }
   s.startGame();
-  if (!s.display) return s.runHeadless(script, scriptName);
+  if (!s.display) {
+    if (s.loop.afterFirstFrame) std::exchange(s.loop.afterFirstFrame, nullptr)();
+    return s.runHeadless(script, scriptName);
+  }
   // Art that passed the start-up checks but cannot be drawn later (out of memory) ends the run.
   try {
     return s.runWindowed(script, scriptName);
@@ -265,7 +285,8 @@ int Session::Impl::runHeadless(const std::vector<Command>& script, const std::st
 // With a window, time is real: a script's ticks wait for the loop to run them. The loop is one
 // pass after another; a browser calls the pass once per animation frame, so nothing in it blocks.
 int Session::Impl::runWindowed(const std::vector<Command>& script, const std::string& scriptName) {
-  loop = {&script, &scriptName};
+  loop.script = &script;
+  loop.scriptName = &scriptName;
 #ifdef __EMSCRIPTEN__
   emscripten_set_main_loop_arg(
       [](void* impl) {
@@ -306,14 +327,24 @@ std::optional<int> Session::Impl::windowedPass() {
     }
   }
   if (!script.empty() && loop.next >= script.size() && stage.tickCount() >= loop.waitUntilTick) return finish(0);
-  // The sounds decode in the background from the boot on; once the first frame is up, the rest is
-  // awaited so that a missing or broken sound file is reported at start. Without threads they
-  // decode a slice at a time between frames.
-  if (!sdlAudio || loop.soundsLoaded) return std::nullopt;
-  const bool firstFrame = std::exchange(loop.firstPass, false);
-  if (kThreads ? !firstFrame : sdlAudio->loadSome(kDecodeSliceMs)) {
-    sdlAudio->finishLoading();
+  // Nothing else holds up the first frame. The sounds decode in the background from the boot on;
+  // once the first frame is up, the rest is awaited so that a missing or broken sound file is
+  // reported at start. Without threads they decode a slice at a time between frames, each once its
+  // file has arrived.
+  if (std::exchange(loop.firstPass, false)) {
+#ifdef __EMSCRIPTEN__
+    quibbloPageShown();
+#endif
+    return std::nullopt;
+  }
+  if (loop.afterFirstFrame) std::exchange(loop.afterFirstFrame, nullptr)();
+  if (loop.soundsLoaded) return std::nullopt;
+  if (!sdlAudio || kThreads || sdlAudio->loadSome(kDecodeSliceMs)) {
+    if (sdlAudio) sdlAudio->finishLoading();
     loop.soundsLoaded = true;
+#ifdef __EMSCRIPTEN__
+    quibbloPageLoaded();
+#endif
   }
   return std::nullopt;
 }

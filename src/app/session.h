@@ -2,6 +2,7 @@
 // One run of the game: the backends chosen by the command line, the stage, the game, the trace,
 // and the loop or the script that drives them.
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -23,6 +24,9 @@ class Session {
   // session and what it was given must then live on.
   int run(const std::vector<Command>& script, const std::string& scriptName);
   static constexpr int kStillRunning = -1;
+  // Work that must not hold up the first frame: with a window it runs in the pass after the one
+  // that drew it, headless before the script.
+  void afterFirstFrame(std::function<void()> work);
 
  private:
   struct Impl;

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/asset_files.h"
+#include "app/assets.h"
 #include "run_binary.h"
 
 namespace fs = std::filesystem;
@@ -14,6 +19,17 @@ namespace {
 
 std::string shipped(const std::string& relative) {
   return apptest::readFile(fs::path(QUIBBLO_SOURCE_ASSETS) / relative);
+}
+
+// A fresh assets folder of links to the shipped files, with an empty sounds folder.
+fs::path linkedAssetsWithoutSounds(const std::string& tag) {
+  const fs::path source(QUIBBLO_SOURCE_ASSETS);
+  const fs::path assets = fs::path(testing::TempDir()) / ("quibblo-" + tag + "-" + std::to_string(::getpid()));
+  fs::remove_all(assets);
+  fs::create_directories(assets / "sounds");
+  for (const auto& entry : fs::directory_iterator(source))
+    if (entry.path().filename() != "sounds") fs::create_symlink(entry.path(), assets / entry.path().filename());
+  return assets;
 }
 
 }  // namespace
@@ -60,11 +76,7 @@ TEST(AssetFiles, ASoundThatLostItsLastPagesIsCutOff) {
 
 TEST(AssetFiles, CheckAssetsNamesEachDamagedFileAndExitsWithStatus2) {
   const fs::path source(QUIBBLO_SOURCE_ASSETS);
-  const fs::path assets = fs::path(testing::TempDir()) / ("quibblo-damaged-" + std::to_string(::getpid()));
-  fs::remove_all(assets);
-  fs::create_directories(assets / "sounds");
-  for (const auto& entry : fs::directory_iterator(source))
-    if (entry.path().filename() != "sounds") fs::create_symlink(entry.path(), assets / entry.path().filename());
+  const fs::path assets = linkedAssetsWithoutSounds("damaged");
   for (const auto& entry : fs::directory_iterator(source / "sounds"))
     if (entry.path().filename() != "clickxx.ogg") fs::create_symlink(entry.path(), assets / "sounds" / entry.path().filename());
   const std::string ogg = shipped("sounds/clickxx.ogg");
@@ -75,5 +87,26 @@ TEST(AssetFiles, CheckAssetsNamesEachDamagedFileAndExitsWithStatus2) {
   EXPECT_NE(damaged.err.find((assets / "sounds" / "clickxx.ogg").string() + ": it is cut off"), std::string::npos)
       << damaged.err;
   EXPECT_EQ(damaged.err.find("dovi1star"), std::string::npos) << "only the damaged file is named";
+  fs::remove_all(assets);
+}
+
+// In a browser the sounds come after the start: their absence then is no fault, the rest still is.
+TEST(AssetFiles, SoundsThatArriveLaterAreNotMissedButThePicturesStillCount) {
+  const fs::path assets = linkedAssetsWithoutSounds("late");
+  std::string error;
+  const std::optional<app::Assets> loaded = app::loadAssets(assets.string(), error);
+  ASSERT_TRUE(loaded) << error;
+  const app::AssetReader reader(assets.string());
+
+  std::set<std::string> sounds;
+  for (const game::SoundEntry& s : loaded->content.sounds) sounds.insert(s.asset);
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(app::damagedAssetFiles(reader, *loaded).size(), sounds.size()) << "every sound is missing";
+  EXPECT_TRUE(app::damagedAssetFiles(reader, *loaded, app::SoundFiles::ArriveLater).empty());
+
+  fs::remove(assets / "fonts");
+  const std::vector<std::string> later = app::damagedAssetFiles(reader, *loaded, app::SoundFiles::ArriveLater);
+  ASSERT_EQ(later.size(), 2u);
+  EXPECT_NE(later[0].find("Comfortaa"), std::string::npos) << later[0];
   fs::remove_all(assets);
 }

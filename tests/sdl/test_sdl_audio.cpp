@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -178,6 +179,61 @@ TEST_F(SdlAudioTest, UnusableFileGivesOneWarningAndASilentSound) {
     audio_->stop(handle);
     EXPECT_EQ(log_.warnings.size(), 1u);
   }
+}
+
+// The page's fetcher as a table: a file is coming until the test says it is here or lost.
+struct TableArrivals final : sdl::FileArrivals {
+  State state(const std::string& path, std::string& why) override {
+    const std::string name = fs::path(path).stem().string();
+    asked.insert(name);
+    const auto found = states.find(name);
+    if (found == states.end()) return State::Coming;
+    if (found->second == State::Lost) why = "the server answered 404";
+    return found->second;
+  }
+  std::map<std::string, State> states;
+  std::set<std::string> asked;
+};
+
+TEST_F(SdlAudioTest, SoundWhoseFileComesLaterIsSilentUntilItIsThereAndALostOneSaysWhy) {
+  using State = sdl::FileArrivals::State;
+  audio_.reset();  // one device at a time
+  TableArrivals arrivals;
+  std::string error;
+  audio_ = sdl::SdlAudio::open(dir_.string(), log_, error, &arrivals);
+  ASSERT_NE(audio_, nullptr) << error;
+  const platform::SoundId longSound = audio_->createSound("longx", "long");
+  const platform::SoundId lost = audio_->createSound("lostsfx", "second");
+
+  // Nothing has come: a play starts nothing, waits for nothing and is no fault.
+  EXPECT_FALSE(audio_->loadSome(5));
+  const Handle early = audio_->play(longSound, 0, 1, Channel::Music);
+  EXPECT_TRUE(early);
+  EXPECT_FALSE(audio_->playing(early));
+  audio_->finishLoading();
+  EXPECT_TRUE(log_.warnings.empty());
+  EXPECT_EQ(arrivals.asked, (std::set<std::string>{"long", "second"}));
+
+  arrivals.states["long"] = State::Here;
+  const Handle later = audio_->play(longSound, 0, 1, Channel::Music);
+  EXPECT_TRUE(audio_->playing(later));
+
+  arrivals.states["second"] = State::Lost;
+  bool loaded = false;
+  for (int pass = 0; pass < 1000 && !loaded; ++pass) {
+    loaded = audio_->loadSome(5);
+    if (!loaded) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(log_.warnings.size(), 1u);
+  const std::string& warning = log_.warnings[0];
+  EXPECT_NE(warning.find("lostsfx"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("second.ogg"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("404"), std::string::npos) << warning;
+  EXPECT_FALSE(audio_->playing(audio_->play(lost, 0, 1, Channel::Voice)));
+  EXPECT_EQ(log_.warnings.size(), 1u);
+  EXPECT_TRUE(audio_->playing(later));
+  audio_->stop(later);
 }
 
 TEST_F(SdlAudioTest, StaleHandleNeverTouchesTheNextPlaybackOnItsChannel) {

@@ -1,6 +1,8 @@
 // Plays the browser build in Debian's Chromium: the opening skipped by a tap, a summon and its
-// reveal, the save kept over a reload, sound running after the first tap, and a hidden tab that
-// stops the music and brings it back by the focus rule. Screenshots go to OUT.
+// reveal, the sounds fetched while the game plays (one pack of them refused by the server, which
+// the game reports and plays on without), the save kept over a reload, sound running after the first
+// tap, a hidden tab that stops the music and brings it back by the focus rule, and a start without
+// a network from the offline copy. Screenshots go to OUT.
 // Usage: node tests/web/play.mjs BUILD_WEB OUT
 import fs from "node:fs";
 import path from "node:path";
@@ -59,6 +61,16 @@ async function tap(x, y) {
 
 const screen = (label) => (e) => e.ev === "screen" && e.label === label;
 
+// The server refuses the pack with the click sound on the first visit.
+const CLICK = "/assets/sounds/clickxx.ogg";
+const packs = JSON.parse(fs.readFileSync(path.join(buildDir, "assets/sounds/packs.json"), "utf8"));
+const refused = packs.find((pack) => pack.files.some(([file]) => file === CLICK));
+if (!refused) fail(`no sound pack holds ${CLICK}`);
+const cdp = await page.createCDPSession();
+await cdp.send("Fetch.enable", { patterns: [{ urlPattern: `*/${refused.url}` }] });
+cdp.on("Fetch.requestPaused", (e) =>
+  cdp.send("Fetch.fulfillRequest", { requestId: e.requestId, responseCode: 404, body: "" }).catch(() => {}));
+
 await page.goto(base);
 await until("the opening", (e) => e.ev === "screen" && e.mapx === 1);
 await page.screenshot({ path: path.join(outDir, "opening.png") });
@@ -74,6 +86,13 @@ await until("the save stored in the browser", (e) => e.ev === "web" && e.op === 
 await new Promise((r) => setTimeout(r, 500));
 await page.screenshot({ path: path.join(outDir, "reveal.png") });
 console.log(`web test: drew id ${drawn.id} (rarity ${drawn.rarity}, level ${drawn.level})`);
+const loaded = await until("every sound fetched", (e) => e.ev === "web" && e.op === "loaded");
+const lostWanted = refused.files.map(([file]) => file).sort();
+if (JSON.stringify([...loaded.lost].sort()) !== JSON.stringify(lostWanted))
+  fail(`lost sounds ${JSON.stringify(loaded.lost)}, not the refused pack's ${JSON.stringify(lostWanted)}`);
+await until("the refused sound reported", (e) => e.ev === "log" && e.line.includes(`cannot fetch ${CLICK}`) &&
+  e.line.includes(`${refused.url}: the server answered 404`));
+await cdp.send("Fetch.disable");
 
 // A hidden tab is the phone's background: no ticks, every sound stopped; shown again, the music
 // comes back by the focus rule.

@@ -10,12 +10,6 @@ JobPool::~JobPool() {
   wait();
 }
 
-#ifdef __EMSCRIPTEN__
-inline constexpr bool kThreads = false;
-#else
-inline constexpr bool kThreads = true;
-#endif
-
 void JobPool::submit(std::function<void()> job) {
   std::lock_guard lock(mutex_);
   jobs_.push_back(std::move(job));

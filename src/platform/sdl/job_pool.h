@@ -16,6 +16,12 @@ namespace sdl::detail {
 // Runs jobs on a few threads; the threads start with the first job and end in wait().
 class JobPool {
  public:
+#ifdef __EMSCRIPTEN__
+  static constexpr bool kThreads = false;
+#else
+  static constexpr bool kThreads = true;
+#endif
+
   ~JobPool();
   void submit(std::function<void()> job);
   void wait();  // returns once every submitted job has run

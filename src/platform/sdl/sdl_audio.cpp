@@ -35,7 +35,7 @@ constexpr int kFrameBytes = SdlAudio::kOutputChannels * sizeof(std::int16_t);
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string soundsDir, platform::Log& log,
-                                         std::string& error) {
+                                         std::string& error, FileArrivals* arrivals) {
   // SDL_mixer has one set of channels per process.
   if (opened_.exchange(true)) {
     error = "the audio device is already open";
@@ -53,7 +53,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string soundsDir, platform::Log& l
     opened_ = false;
     return nullptr;
   }
-  std::unique_ptr<SdlAudio> audio(new SdlAudio(std::move(soundsDir), log));
+  std::unique_ptr<SdlAudio> audio(new SdlAudio(std::move(soundsDir), log, arrivals));
   Mix_AllocateChannels(kMinMixerChannels);
   for (int i = 0; i < kMinMixerChannels; ++i) {
     audio->channels_.push_back(std::make_unique<MixerChannel>());
@@ -61,9 +61,10 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string soundsDir, platform::Log& l
   return audio;
 }
 
-SdlAudio::SdlAudio(std::string soundsDir, platform::Log& log)
+SdlAudio::SdlAudio(std::string soundsDir, platform::Log& log, FileArrivals* arrivals)
     : soundsDir_(std::move(soundsDir)),
       log_(log),
+      arrivals_(arrivals),
       setups_(std::make_unique<detail::VorbisSetups>()) {}
 
 SdlAudio::~SdlAudio() {
@@ -78,35 +79,106 @@ platform::SoundId SdlAudio::createSound(std::string_view id, std::string_view as
   auto sound = std::make_unique<Sound>();
   sound->id = id;
   sound->path = soundsDir_ + "/" + std::string(asset) + ".ogg";
-  Sound* decoding = sound.get();
-  detail::VorbisSetups* setups = setups_.get();
-  decoders_.submit([decoding, setups] {
-    decodeVorbisFile(decoding->path, *setups, kOutputChannels, kFrequency, decoding->pcm,
-                     decoding->error);
-  });
+  if (arrivals_) {
+    sound->awaited = true;
+    ++awaited_;
+  } else {
+    decode(*sound);
+  }
   decoding_ = true;
   sounds_.push_back(std::move(sound));
   return static_cast<platform::SoundId>(sounds_.size() - 1);
 }
 
+namespace {
+
+void decodeSound(const std::string& path, detail::VorbisSetups& setups,
+                 std::vector<std::int16_t>& pcm, std::string& error) {
+  decodeVorbisFile(path, setups, SdlAudio::kOutputChannels, SdlAudio::kFrequency, pcm, error);
+  if (!error.empty()) error = "cannot decode " + path + ": " + error;
+}
+
+}  // namespace
+
+// The job does nothing for a sound that a play has decoded already.
+void SdlAudio::decode(Sound& sound) {
+  Sound* decoding = &sound;
+  detail::VorbisSetups* setups = setups_.get();
+  decoders_.submit([decoding, setups] {
+    if (decoding->decoded) return;
+    decodeSound(decoding->path, *setups, decoding->pcm, decoding->error);
+    decoding->decoded = true;
+  });
+}
+
+void SdlAudio::takeArrivals() {
+  if (awaited_ == 0) return;
+  for (const std::unique_ptr<Sound>& sound : sounds_) {
+    if (!sound->awaited) continue;
+    std::string why;
+    const FileArrivals::State state = arrivals_->state(sound->path, why);
+    if (state == FileArrivals::State::Coming) continue;
+    sound->awaited = false;
+    --awaited_;
+    if (state == FileArrivals::State::Here) {
+      decode(*sound);
+    } else {
+      sound->error = "cannot fetch " + sound->path + ": " + why;
+      sound->decoded = true;
+    }
+  }
+}
+
+bool SdlAudio::loadSome(double budgetMs) {
+  takeArrivals();
+  if (!decoders_.runSome(budgetMs)) return false;
+  adoptDecoded();
+  return awaited_ == 0;
+}
+
 void SdlAudio::finishLoading() {
   if (!decoding_) return;
+  takeArrivals();
   decoders_.wait();
+  adoptDecoded();
+}
+
+void SdlAudio::adopt(Sound& sound) {
+  sound.ready = true;
+  if (!sound.error.empty()) {
+    log_.warn("sound " + sound.id + " stays silent: " + sound.error);
+    return;
+  }
+  sound.chunk.allocated = 0;
+  sound.chunk.abuf = reinterpret_cast<Uint8*>(sound.pcm.data());
+  sound.chunk.alen = static_cast<Uint32>(sound.pcm.size() * sizeof(std::int16_t));
+  sound.chunk.volume = MIX_MAX_VOLUME;
+}
+
+void SdlAudio::adoptDecoded() {
+  for (const std::unique_ptr<Sound>& sound : sounds_) {
+    if (!sound->ready && sound->decoded) adopt(*sound);
+  }
+  if (awaited_ > 0) return;
   decoding_ = false;
   setups_->clear();  // the codebooks are only needed while decoding
-  for (const std::unique_ptr<Sound>& sound : sounds_) {
-    if (sound->ready) continue;
-    sound->ready = true;
-    if (!sound->error.empty()) {
-      log_.warn("sound " + sound->id + " stays silent: cannot decode " + sound->path + ": " +
-                sound->error);
-      continue;
-    }
-    sound->chunk.allocated = 0;
-    sound->chunk.abuf = reinterpret_cast<Uint8*>(sound->pcm.data());
-    sound->chunk.alen = static_cast<Uint32>(sound->pcm.size() * sizeof(std::int16_t));
-    sound->chunk.volume = MIX_MAX_VOLUME;
+}
+
+// A sound played before it is ready. With threads the decoders are waited for; without, only this
+// sound is decoded now, since everything queued could take long. One whose file has not arrived
+// stays silent.
+void SdlAudio::readyNow(Sound& sound) {
+  if (detail::JobPool::kThreads) {
+    finishLoading();
+    return;
   }
+  takeArrivals();
+  if (sound.awaited) return;
+  if (!sound.decoded) {
+    decodeSound(sound.path, *setups_, sound.pcm, sound.error);
+    sound.decoded = true;
+  }
+  adopt(sound);
 }
 
 int SdlAudio::freeChannel() {
@@ -142,7 +214,7 @@ Handle SdlAudio::play(platform::SoundId sound, double fromMs, int plays, Channel
     log_.warn("play: there is no sound number " + std::to_string(sound));
     return endedHandle();
   }
-  if (!sounds_[sound]->ready) finishLoading();
+  if (!sounds_[sound]->ready) readyNow(*sounds_[sound]);
   const Mix_Chunk& whole = sounds_[sound]->chunk;
   const double frame = std::isfinite(fromMs) ? std::max(0.0, fromMs) * kFrequency / 1000.0 : 0.0;
   const std::uint64_t skip = static_cast<std::uint64_t>(frame) * kFrameBytes;

@@ -1,7 +1,7 @@
 #pragma once
-// Sound playback on SDL_mixer. Every sound is decoded whole into memory when it is created and is
-// played as a chunk on a mixer channel, the music too, so every playback has the same kind of
-// handle.
+// Sound playback on SDL_mixer. Every sound is decoded whole into memory when it is created (or,
+// where its file comes after the start, once the file is there) and is played as a chunk on a
+// mixer channel, the music too, so every playback has the same kind of handle.
 
 #include <SDL_mixer.h>
 
@@ -15,6 +15,7 @@
 
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/sdl/file_arrivals.h"
 #include "platform/sdl/job_pool.h"
 #include "platform/sdl/vorbis_decoder.h"
 
@@ -35,9 +36,10 @@ class SdlAudio final : public platform::Audio {
   static constexpr int kOutputChannels = 1;
   static constexpr int kMinMixerChannels = 32;
 
-  // Opens the audio device; null with `error` set when there is none.
+  // Opens the audio device; null with `error` set when there is none. With `arrivals`, a sound
+  // file may come after the start: the sound decodes once it is there and stays silent until then.
   static std::unique_ptr<SdlAudio> open(std::string soundsDir, platform::Log& log,
-                                        std::string& error);
+                                        std::string& error, FileArrivals* arrivals = nullptr);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -48,12 +50,13 @@ class SdlAudio final : public platform::Audio {
   void stop(platform::Handle handle) override;
   void setVolume(platform::Handle handle, double gain) override;
 
-  // Sounds decode on worker threads from the moment they are created; this waits for the ones
-  // still decoding and reports those that failed. The first play waits the same way.
+  // Sounds decode on worker threads from the moment they are created (or their file arrives); this
+  // waits for the ones still decoding and reports those that failed. The first play of a sound
+  // waits the same way; a sound whose file has not arrived is not waited for.
   void finishLoading();
-  // Decodes for about `budgetMs` where there are no threads to do it; true once every sound is
-  // decoded (then finishLoading costs nothing).
-  bool loadSome(double budgetMs) { return decoders_.runSome(budgetMs); }
+  // Takes in the files that have arrived and decodes for about `budgetMs` where there are no
+  // threads to do it; true once every sound is decoded (then finishLoading costs nothing).
+  bool loadSome(double budgetMs);
 
   // What a handle's playback is doing now: false and 1 once it has ended or was replaced.
   bool playing(platform::Handle handle) const;
@@ -68,7 +71,9 @@ class SdlAudio final : public platform::Audio {
     std::vector<std::int16_t> pcm;  // mixer format; empty for a sound that stays silent
     std::string error;              // why decoding failed
     Mix_Chunk chunk{};
-    bool ready = false;  // decoded and reported
+    bool awaited = false;  // its file has not arrived yet
+    bool decoded = false;  // pcm or error is final
+    bool ready = false;    // decoded and reported
   };
   struct MixerChannel {
     std::uint64_t generation = 0;  // counts the starts on this channel
@@ -78,7 +83,12 @@ class SdlAudio final : public platform::Audio {
     Mix_Chunk window{};             // the part of a sound played by a start after its beginning
   };
 
-  SdlAudio(std::string soundsDir, platform::Log& log);
+  SdlAudio(std::string soundsDir, platform::Log& log, FileArrivals* arrivals);
+  void decode(Sound& sound);
+  void takeArrivals();  // starts decoding the awaited sounds whose files are there
+  void adopt(Sound& sound);  // a decoded sound becomes playable, or its fault is reported
+  void adoptDecoded();       // once the decoders are idle
+  void readyNow(Sound& sound);
   int freeChannel();
   MixerChannel* live(platform::Handle handle) const;  // null for a stale or channel-less handle
   platform::Handle endedHandle();
@@ -89,6 +99,8 @@ class SdlAudio final : public platform::Audio {
 
   std::string soundsDir_;
   platform::Log& log_;
+  FileArrivals* arrivals_;
+  std::size_t awaited_ = 0;
   std::vector<std::unique_ptr<Sound>> sounds_;
   std::vector<std::unique_ptr<MixerChannel>> channels_;
   std::uint64_t starts_ = 0;

@@ -1,9 +1,9 @@
 #include "platform/sdl/text_cache.h"
 
+#include <SDL2/SDL_rwops.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "platform/sdl/error.h"
 
@@ -14,9 +14,11 @@ constexpr int kSmallestPixels = 6;
 constexpr std::uint64_t kKeepFrames = 240;  // ten seconds at 24 ticks per second
 
 bool readFile(const std::string& path, std::vector<char>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::size_t size = 0;
+  void* data = SDL_LoadFile(path.c_str(), &size);
+  if (!data) return false;
+  out.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+  SDL_free(data);
   return !out.empty();
 }
 
