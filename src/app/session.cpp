@@ -345,12 +345,13 @@ std::optional<int> Session::Impl::windowedPass() {
     }
   }
   if (!script.empty() && loop.next >= script.size() && stage.tickCount() >= loop.waitUntilTick) return finish(0);
-  // The sounds decode in the background from the boot on; once the first frame is up, the rest is
-  // awaited so that a missing or broken sound file is reported at start. Without threads they
-  // decode a slice at a time between frames.
+  // The sounds created at the boot decode in the background once the first frame is up, which
+  // they would only slow down; at the next pass the rest is awaited so that a missing or broken
+  // sound file is reported at start. Without threads they decode a slice at a time between frames.
   if (!sdlAudio || loop.soundsLoaded) return std::nullopt;
   const bool firstFrame = std::exchange(loop.firstPass, false);
-  if (kThreads ? !firstFrame : sdlAudio->loadSome(kDecodeSliceMs)) {
+  const bool decoded = sdlAudio->loadSome(kDecodeSliceMs);  // with threads: starts them
+  if (kThreads ? !firstFrame : decoded) {
     sdlAudio->finishLoading();
     loop.soundsLoaded = true;
   }

@@ -46,19 +46,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string soundsDir, platform::Log& l
     opened_ = false;
     return nullptr;
   }
-  // No format changes allowed: the device converts, so the sounds are decoded once for this format.
-  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
-    error = std::string("no audio device could be opened: ") + Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    opened_ = false;
-    return nullptr;
-  }
-  std::unique_ptr<SdlAudio> audio(new SdlAudio(std::move(soundsDir), log));
-  Mix_AllocateChannels(kMinMixerChannels);
-  for (int i = 0; i < kMinMixerChannels; ++i) {
-    audio->channels_.push_back(std::make_unique<MixerChannel>());
-  }
-  return audio;
+  return std::unique_ptr<SdlAudio>(new SdlAudio(std::move(soundsDir), log));
 }
 
 SdlAudio::SdlAudio(std::string soundsDir, platform::Log& log)
@@ -66,12 +54,35 @@ SdlAudio::SdlAudio(std::string soundsDir, platform::Log& log)
       log_(log),
       setups_(std::make_unique<detail::VorbisSetups>()) {}
 
+// The decoders need no mixer: sounds not begun yet are dropped when decoders_ goes.
 SdlAudio::~SdlAudio() {
-  decoders_.wait();
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  if (device_ == Device::Open) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+  }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   opened_ = false;
+}
+
+// The device is opened once the sounds are wanted, after the first frame: its thread wakes every
+// buffer, and a program that ends at once would wait for it to close.
+bool SdlAudio::openDevice() {
+  if (device_ != Device::NotYet) return device_ == Device::Open;
+  // No format changes allowed: the device converts, so the sounds are decoded once for this format.
+  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
+    log_.warn(std::string("no sound: no audio device could be opened: ") + Mix_GetError());
+    device_ = Device::Failed;
+    return false;
+  }
+  device_ = Device::Open;
+  Mix_AllocateChannels(kMinMixerChannels);
+  for (int i = 0; i < kMinMixerChannels; ++i) channels_.push_back(std::make_unique<MixerChannel>());
+  return true;
+}
+
+bool SdlAudio::loadSome(double budgetMs) {
+  openDevice();
+  return decoders_.runSome(budgetMs);
 }
 
 platform::SoundId SdlAudio::createSound(std::string_view id, std::string_view asset) {
@@ -90,6 +101,7 @@ platform::SoundId SdlAudio::createSound(std::string_view id, std::string_view as
 }
 
 void SdlAudio::finishLoading() {
+  openDevice();
   if (!decoding_) return;
   decoders_.wait();
   decoding_ = false;
@@ -142,7 +154,8 @@ Handle SdlAudio::play(platform::SoundId sound, double fromMs, int plays, Channel
     log_.warn("play: there is no sound number " + std::to_string(sound));
     return endedHandle();
   }
-  if (!sounds_[sound]->ready) finishLoading();
+  if (!sounds_[sound]->ready || device_ == Device::NotYet) finishLoading();
+  if (device_ != Device::Open) return endedHandle();
   const Mix_Chunk& whole = sounds_[sound]->chunk;
   const double frame = std::isfinite(fromMs) ? std::max(0.0, fromMs) * kFrequency / 1000.0 : 0.0;
   const std::uint64_t skip = static_cast<std::uint64_t>(frame) * kFrameBytes;

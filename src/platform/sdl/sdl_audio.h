@@ -35,7 +35,9 @@ class SdlAudio final : public platform::Audio {
   static constexpr int kOutputChannels = 1;
   static constexpr int kMinMixerChannels = 32;
 
-  // Opens the audio device; null with `error` set when there is none.
+  // Starts SDL's audio; null with `error` set when there is none. The device itself is opened by
+  // the first loadSome, finishLoading or play; when it cannot be, that says so once in the log and
+  // every sound stays silent.
   static std::unique_ptr<SdlAudio> open(std::string soundsDir, platform::Log& log,
                                         std::string& error);
   ~SdlAudio() override;
@@ -48,12 +50,13 @@ class SdlAudio final : public platform::Audio {
   void stop(platform::Handle handle) override;
   void setVolume(platform::Handle handle, double gain) override;
 
-  // Sounds decode on worker threads from the moment they are created; this waits for the ones
-  // still decoding and reports those that failed. The first play waits the same way.
+  // Sounds decode on worker threads from the first loadSome on; this waits for the ones still
+  // decoding (starting them if need be) and reports those that failed. The first play waits the
+  // same way.
   void finishLoading();
-  // Decodes for about `budgetMs` where there are no threads to do it; true once every sound is
-  // decoded (then finishLoading costs nothing).
-  bool loadSome(double budgetMs) { return decoders_.runSome(budgetMs); }
+  // Decodes for about `budgetMs` where there are no threads to do it, else starts the threads;
+  // true once every sound is decoded (then finishLoading costs nothing).
+  bool loadSome(double budgetMs);
 
   // What a handle's playback is doing now: false and 1 once it has ended or was replaced.
   bool playing(platform::Handle handle) const;
@@ -79,6 +82,7 @@ class SdlAudio final : public platform::Audio {
   };
 
   SdlAudio(std::string soundsDir, platform::Log& log);
+  bool openDevice();  // true once open
   int freeChannel();
   MixerChannel* live(platform::Handle handle) const;  // null for a stale or channel-less handle
   platform::Handle endedHandle();
@@ -94,8 +98,9 @@ class SdlAudio final : public platform::Audio {
   std::uint64_t starts_ = 0;
   std::uint64_t endedHandles_ = 0;
   std::unique_ptr<detail::VorbisSetups> setups_;
-  detail::JobPool decoders_;  // after setups_: its destruction waits for the decoders using them
+  detail::JobPool decoders_;  // after setups_ and sounds_: its destruction waits for the decoders using them
   bool decoding_ = false;
+  enum class Device { NotYet, Open, Failed } device_ = Device::NotYet;
 };
 
 }  // namespace sdl
