@@ -205,6 +205,7 @@ void BM_PlayThrough(benchmark::State& state) {
     std::unique_ptr<sdl::StagePainter> painter;
     try {
       painter = std::make_unique<sdl::StagePainter>(renderer, bench::shippedAssets().manifest, fontPath, 1.0);
+      painter->setStandIns(true);  // as the game's window has it
     } catch (const sdl::SdlError& e) {
       state.SkipWithError(e.what());
       return;
@@ -216,7 +217,7 @@ void BM_PlayThrough(benchmark::State& state) {
       const auto start = Clock::now();
       if (input) input();
       g.stage.tick();
-      const bool changed = g.stage.displayVersion() != drawnVersion;
+      const bool changed = g.stage.displayVersion() != drawnVersion || painter->upgradesReady();
       if (changed) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);

@@ -87,6 +87,7 @@ SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontP
   setFullScreen(!windowed);
 #endif
   painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest, fontPath, letterbox_.scale);
+  painter_->setStandIns(true);
   frequency_ = SDL_GetPerformanceFrequency();
   restartClock();
 }
@@ -138,6 +139,7 @@ void SdlDisplay::rebuildPainter() {
   painter_.reset();
   painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest_, fontPath_, letterbox_.scale);
   painter_->setScaleMode(scaleMode_);
+  painter_->setStandIns(true);
   artReady_ = false;
   dirty_ = true;
 }
@@ -290,8 +292,9 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
   if (owed_ >= frequency_) owed_ %= frequency_;  // after a stall: skip the ticks that were missed
 
   const bool firstFrameUp = drawnOnce_;
-  // A screen that stands still is not drawn again: an idle home costs next to nothing.
-  if (focused_ && (dirty_ || stage.displayVersion() != drawnVersion_)) {
+  // A screen that stands still is not drawn again, but for a picture that has come in place of
+  // its stand-in: an idle home costs next to nothing.
+  if (focused_ && (dirty_ || stage.displayVersion() != drawnVersion_ || painter_->upgradesReady())) {
     if (painter_->scale() != letterbox_.scale) rebuildPainter();
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());

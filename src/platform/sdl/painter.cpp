@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/parallel_for.h"
 #include "platform/sdl/error.h"
 #include "platform/sdl/shape_svg.h"
 
@@ -42,6 +44,7 @@ unsigned rasterThreads() {
 }
 
 constexpr double kMaxCellPixels = 128;
+constexpr unsigned kReaders = 4;  // threads reading the art files at construction
 
 // On-demand pictures are rasterised near the size they are drawn at (a collection slot shows a
 // character at a quarter of its size), in a few steps, so that a clip growing on screen is not
@@ -94,7 +97,6 @@ class TargetScope {
 StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manifest,
                            const std::string& fontPath, double scale)
     : renderer_(renderer), scale_(scale) {
-  std::vector<RasterJob> jobs;
   auto eachArt = [&](bool onDemand, auto&& visit) {
     for (const auto& [name, symbol] : manifest.symbols())
       for (const stage::Element& e : symbol->elements) {
@@ -105,18 +107,38 @@ StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manife
       }
   };
   // A picture that some other symbol shows as well is prepared ahead with the rest.
+  std::vector<const stage::Primitive*> sources;  // of jobs, then of the on-demand pictures
   eachArt(false, [&](const stage::Primitive& p) {
     const ArtKey key = keyOf(p, manifest.folder());
-    if (!jobs_.try_emplace(key, jobs.size()).second) return;
-    jobs.push_back(jobOf(p, manifest.folder()));
+    if (!jobs_.try_emplace(key, jobKeys_.size()).second) return;
     jobKeys_.push_back(key);
+    sources.push_back(&p);
   });
+  std::vector<ArtKey> onDemandKeys;
+  std::set<ArtKey> onDemandSeen;
   eachArt(true, [&](const stage::Primitive& p) {
     const ArtKey key = keyOf(p, manifest.folder());
-    if (!jobs_.contains(key) && !onDemandJobs_.contains(key))
-      onDemandJobs_.emplace(key, jobOf(p, manifest.folder()));
+    if (jobs_.contains(key) || !onDemandSeen.insert(key).second) return;
+    onDemandKeys.push_back(key);
+    sources.push_back(&p);
   });
-  pool_ = std::make_unique<RasterPool>(std::move(jobs));
+  // Hundreds of files, read a few at a time; the first one at fault in that order is reported.
+  std::vector<RasterJob> read(sources.size());
+  std::vector<std::string> faults(sources.size());
+  platform::parallelFor(sources.size(), kReaders, [&](std::size_t i) {
+    try {
+      read[i] = jobOf(*sources[i], manifest.folder());
+    } catch (const SdlError& e) {
+      faults[i] = e.what();
+    }
+  });
+  for (const std::string& fault : faults)
+    if (!fault.empty()) throw SdlError(fault);
+  const auto firstOnDemand = read.begin() + std::ptrdiff_t(jobKeys_.size());
+  for (std::size_t i = 0; i < onDemandKeys.size(); ++i)
+    onDemandJobs_.emplace(onDemandKeys[i], std::move(firstOnDemand[std::ptrdiff_t(i)]));
+  read.erase(firstOnDemand, read.end());
+  pool_ = std::make_unique<RasterPool>(std::move(read));
   text_ = std::make_unique<TextCache>(renderer, fontPath, scale);
 }
 
@@ -194,6 +216,16 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
   const bool onDemand = onDemandJobs_.contains(atFullSize(key));
   if (onDemand) onDemandDrawn_[key] = paints_;
   if (auto it = art_.find(key); it != art_.end()) return it->second;
+  if (onDemand && standInsOn_)
+    if (SDL_Texture* other = standIn(key)) {
+      onDemandDrawn_.erase(key);  // held once its upgrade is in
+      if (!upgrades_.contains(key)) {
+        auto upgrade = std::make_unique<RasterPool>(std::vector<RasterJob>{onDemandJob(key)});
+        upgrade->startAll(1);
+        upgrades_.emplace(key, std::move(upgrade));
+      }
+      return other;
+    }
   const auto job = jobs_.find(key);
   SDL_Surface* surface = job != jobs_.end() ? pool_->take(job->second)
                          : onDemand         ? rasteriseSvg(onDemandJob(key))
@@ -201,6 +233,41 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
   SDL_Texture* texture = art_[key] = upload(surface);
   if (job != jobs_.end()) ++uploaded_;
   return texture;
+}
+
+SDL_Texture* StagePainter::standIn(const ArtKey& key) {
+  // The sizes of one picture sit together in art_, the resolution being the last of the key.
+  ArtKey drawn = key;
+  drawn.resolution = 0;
+  SDL_Texture* best = nullptr;
+  for (auto it = art_.lower_bound(drawn); it != art_.end() && atFullSize(it->first) == atFullSize(key); ++it) {
+    // The nearest size up, else the largest one below.
+    const double r = it->first.resolution, held = drawn.resolution, wanted = key.resolution;
+    if (!best || (r >= wanted ? held < wanted || r < held : held < wanted && r > held)) {
+      best = it->second;
+      drawn.resolution = r;
+    }
+  }
+  if (best) onDemandDrawn_[drawn] = paints_;
+  return best;
+}
+
+bool StagePainter::upgradesReady() const {
+  return std::any_of(upgrades_.begin(), upgrades_.end(), [](const auto& u) { return u.second->finished().has_value(); });
+}
+
+void StagePainter::takeUpgrades() {
+  for (auto it = upgrades_.begin(); it != upgrades_.end();) {
+    if (!it->second->finished()) {
+      ++it;
+      continue;
+    }
+    SDL_Texture* texture = upload(it->second->take(0));
+    if (const auto held = art_.find(it->first); held != art_.end()) SDL_DestroyTexture(held->second);
+    art_[it->first] = texture;
+    onDemandDrawn_[it->first] = paints_;
+    it = upgrades_.erase(it);
+  }
 }
 
 void StagePainter::prepareOnDemand(const std::vector<ArtKey>& keys) {
@@ -299,6 +366,7 @@ void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip
 
 void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   ++paints_;
+  takeUpgrades();
   {
     // The art this frame needs first, rasterised by the threads and this one together.
     std::vector<std::size_t> missing;

@@ -60,6 +60,12 @@ class StagePainter {
   // At most this many of them are kept once a frame no longer draws them: enough for every page of
   // the collection (a character and its outline per slot), so turning back to a page costs nothing.
   static constexpr std::size_t kOnDemandKept = 320;
+  // Off by default. On, an on-demand picture wanted at a size it has not been rasterised at yet
+  // (a character growing on screen) is drawn from one it has, while a background thread
+  // rasterises the wanted one; the window's frames stay smooth, screenshots stay exact.
+  void setStandIns(bool on) { standInsOn_ = on; }
+  // A picture rasterised in place of a stand-in is ready: paint again to show it.
+  bool upgradesReady() const;
 
  private:
   // What the picture of a shape or image depends on; its place in the box does not matter.
@@ -102,6 +108,10 @@ class StagePainter {
   // The jobs of the art under `clip` that a frame draws and that is not ready yet.
   void missingArt(const stage::Stage& stage, const stage::Clip& clip,
                   std::vector<std::size_t>& jobs, std::vector<ArtKey>& onDemand) const;
+  // Another size of the same on-demand picture, already a texture; null when there is none.
+  SDL_Texture* standIn(const ArtKey& key);
+  // Uploads the upgrades the background threads have finished.
+  void takeUpgrades();
   // Rasterises the on-demand pictures of `keys`, on the background threads and this one.
   void prepareOnDemand(const std::vector<ArtKey>& keys);
   // Lets go of the on-demand pictures drawn longest ago, beyond kOnDemandKept.
@@ -138,6 +148,8 @@ class StagePainter {
   std::map<ArtKey, RasterJob> onDemandJobs_;       // the pictures of on-demand symbols, at resolution 1
   std::map<ArtKey, std::uint64_t> onDemandDrawn_;  // those in art_, by the paint that last drew them
   std::uint64_t paints_ = 0;
+  bool standInsOn_ = false;
+  std::map<ArtKey, std::unique_ptr<RasterPool>> upgrades_;  // one job each, on its own thread
   std::unique_ptr<TextCache> text_;
   bool cacheOn_ = true;
   std::size_t lastCached_ = 0;
