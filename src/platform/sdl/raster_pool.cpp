@@ -16,11 +16,13 @@
 #endif
 
 namespace sdl {
+#ifdef __linux__
 namespace {
 
 constexpr int kBackgroundNice = 10;
 
 }  // namespace
+#endif
 
 SDL_Surface* rasteriseSvg(const RasterJob& job) {
   SDL_RWops* mem = SDL_RWFromConstMem(job.svg.data(), int(job.svg.size()));
