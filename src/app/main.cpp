@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -53,8 +54,20 @@ int auditRates(const app::Options& options) {
 // Every damaged file, one line each. A window game says so and goes on with what the files give.
 std::vector<std::string> reportDamagedFiles(const app::Assets& assets) {
   const std::vector<std::string> faults = app::damagedAssetFiles(app::AssetReader(assets.dir), assets);
-  for (const std::string& fault : faults) std::cerr << "quibblo: " << fault << '\n';
+  for (const std::string& fault : faults) std::cerr << "quibblo: " + fault + '\n';
   return faults;
+}
+
+// The check reads every asset file; with threads it runs while the window opens, and its lines
+// come within the first moments all the same. The result is waited for before main ends.
+std::future<std::vector<std::string>> reportDamagedFilesMeanwhile(const app::Assets& assets) {
+#ifdef __EMSCRIPTEN__
+  std::promise<std::vector<std::string>> done;
+  done.set_value(reportDamagedFiles(assets));
+  return done.get_future();
+#else
+  return std::async(std::launch::async, [&assets] { return reportDamagedFiles(assets); });
+#endif
 }
 
 }  // namespace
@@ -104,7 +117,8 @@ int main(int argc, char** argv) {
   if (dir.empty()) return fail(error);
   OUTLIVES_MAIN std::optional<app::Assets> assets = app::loadAssets(dir, error);
   if (!assets) return fail(error);
-  if (!options.headless) reportDamagedFiles(*assets);
+  OUTLIVES_MAIN std::future<std::vector<std::string>> damaged;
+  if (!options.headless) damaged = reportDamagedFilesMeanwhile(*assets);
 
   OUTLIVES_MAIN std::ofstream traceFile;
   std::ostream* traceOut = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "platform/sdl/error.h"
 #include "platform/sdl/window_manager.h"
@@ -10,6 +11,12 @@ namespace sdl {
 namespace {
 
 constexpr int kWindowHeight = 800;
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
 
 stage::KeyCode keyOf(const SDL_Keysym& k) {
   if (k.scancode == SDL_SCANCODE_AC_BACK || k.sym == SDLK_AC_BACK) return stage::KeyCode::Back;
@@ -79,6 +86,9 @@ SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontP
   windowHeight_ = height;
   window_.reset(SDL_CreateWindow("Quibblo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                  height, flags));
+  // The art files are read while the renderer starts, which takes the longest of the start.
+  std::future<StagePainter::ArtFiles> art =
+      std::async(kThreads ? std::launch::async : std::launch::deferred, [&manifest] { return StagePainter::readArt(manifest); });
   if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) throw SdlError(std::string("cannot open the game window: ") + SDL_GetError());
 #ifdef __EMSCRIPTEN__
@@ -86,7 +96,8 @@ SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontP
 #else
   setFullScreen(!windowed);
 #endif
-  painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest, fontPath, letterbox_.scale);
+  const StagePainter::ArtFiles files = art.get();
+  painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest, fontPath, letterbox_.scale, &files);
   painter_->setStandIns(true);
   frequency_ = SDL_GetPerformanceFrequency();
   restartClock();

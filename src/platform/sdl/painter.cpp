@@ -94,51 +94,66 @@ class TargetScope {
 
 }  // namespace
 
-StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manifest,
-                           const std::string& fontPath, double scale)
-    : renderer_(renderer), scale_(scale) {
-  auto eachArt = [&](bool onDemand, auto&& visit) {
-    for (const auto& [name, symbol] : manifest.symbols())
-      for (const stage::Element& e : symbol->elements) {
-        const stage::Primitive& p = e.primitive;
-        if (e.symbol || !hasArt(p) || p.box.w <= 0 || p.box.h <= 0) continue;
-        const bool lazy = symbol->onDemand && p.kind == PrimitiveKind::Image;
-        if (lazy == onDemand) visit(p);
-      }
-  };
-  // A picture that some other symbol shows as well is prepared ahead with the rest.
-  std::vector<const stage::Primitive*> sources;  // of jobs, then of the on-demand pictures
-  eachArt(false, [&](const stage::Primitive& p) {
-    const ArtKey key = keyOf(p, manifest.folder());
-    if (!jobs_.try_emplace(key, jobKeys_.size()).second) return;
-    jobKeys_.push_back(key);
-    sources.push_back(&p);
-  });
-  std::vector<ArtKey> onDemandKeys;
-  std::set<ArtKey> onDemandSeen;
-  eachArt(true, [&](const stage::Primitive& p) {
-    const ArtKey key = keyOf(p, manifest.folder());
-    if (jobs_.contains(key) || !onDemandSeen.insert(key).second) return;
-    onDemandKeys.push_back(key);
-    sources.push_back(&p);
-  });
+namespace {
+
+// Calls visit(p) for each primitive of the manifest that has art: first those prepared ahead, then
+// the pictures of on-demand symbols.
+template <class Visit>
+void eachArt(const stage::Manifest& manifest, bool onDemand, const Visit& visit) {
+  for (const auto& [name, symbol] : manifest.symbols())
+    for (const stage::Element& e : symbol->elements) {
+      const stage::Primitive& p = e.primitive;
+      if (e.symbol || !hasArt(p) || p.box.w <= 0 || p.box.h <= 0) continue;
+      const bool lazy = symbol->onDemand && p.kind == PrimitiveKind::Image;
+      if (lazy == onDemand) visit(p);
+    }
+}
+
+}  // namespace
+
+StagePainter::ArtFiles StagePainter::readArt(const stage::Manifest& manifest) {
+  std::vector<std::string> paths;
+  std::set<std::string> seen;
+  for (const bool onDemand : {false, true})
+    eachArt(manifest, onDemand, [&](const stage::Primitive& p) {
+      const std::string path = joinPath(manifest.folder(), p.image);
+      if (p.kind == PrimitiveKind::Image && seen.insert(path).second) paths.push_back(path);
+    });
   // Hundreds of files, read a few at a time; the first one at fault in that order is reported.
-  std::vector<RasterJob> read(sources.size());
-  std::vector<std::string> faults(sources.size());
-  platform::parallelFor(sources.size(), kReaders, [&](std::size_t i) {
+  std::vector<std::string> bytes(paths.size()), faults(paths.size());
+  platform::parallelFor(paths.size(), kReaders, [&](std::size_t i) {
     try {
-      read[i] = jobOf(*sources[i], manifest.folder());
+      bytes[i] = readSvg(paths[i]);
     } catch (const SdlError& e) {
       faults[i] = e.what();
     }
   });
   for (const std::string& fault : faults)
     if (!fault.empty()) throw SdlError(fault);
-  const auto firstOnDemand = read.begin() + std::ptrdiff_t(jobKeys_.size());
-  for (std::size_t i = 0; i < onDemandKeys.size(); ++i)
-    onDemandJobs_.emplace(onDemandKeys[i], std::move(firstOnDemand[std::ptrdiff_t(i)]));
-  read.erase(firstOnDemand, read.end());
-  pool_ = std::make_unique<RasterPool>(std::move(read));
+  ArtFiles files;
+  for (std::size_t i = 0; i < paths.size(); ++i) files.emplace(std::move(paths[i]), std::move(bytes[i]));
+  return files;
+}
+
+StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manifest,
+                           const std::string& fontPath, double scale, const ArtFiles* files)
+    : renderer_(renderer), scale_(scale) {
+  const ArtFiles read = files ? ArtFiles{} : readArt(manifest);
+  if (!files) files = &read;
+  // A picture that some other symbol shows as well is prepared ahead with the rest.
+  std::vector<RasterJob> jobs;
+  eachArt(manifest, false, [&](const stage::Primitive& p) {
+    const ArtKey key = keyOf(p, manifest.folder());
+    if (!jobs_.try_emplace(key, jobs.size()).second) return;
+    jobs.push_back(jobOf(p, manifest.folder(), files));
+    jobKeys_.push_back(key);
+  });
+  eachArt(manifest, true, [&](const stage::Primitive& p) {
+    const ArtKey key = keyOf(p, manifest.folder());
+    if (!jobs_.contains(key) && !onDemandJobs_.contains(key))
+      onDemandJobs_.emplace(key, jobOf(p, manifest.folder(), files));
+  });
+  pool_ = std::make_unique<RasterPool>(std::move(jobs));
   text_ = std::make_unique<TextCache>(renderer, fontPath, scale);
 }
 
@@ -165,7 +180,28 @@ StagePainter::ArtKey StagePainter::keyOf(const stage::Primitive& p,
   return k;
 }
 
-RasterJob StagePainter::jobOf(const stage::Primitive& p, const std::string& folder) const {
+std::string StagePainter::readSvg(const std::string& path) {
+  std::size_t size = 0;
+  void* data = SDL_LoadFile(path.c_str(), &size);
+  if (!data) throw SdlError("cannot open image file " + path + ": " + SDL_GetError());
+  std::string bytes(static_cast<const char*>(data), size);
+  SDL_free(data);
+  // Caught here rather than when it is first drawn, which may be late in the game; SDL_image also
+  // loses memory on such files.
+  const std::size_t svg = bytes.find("<svg");
+  if (svg == std::string::npos)
+    throw SdlError("cannot read SVG image file " + path + ": no <svg> element");
+  const std::string_view tag = std::string_view(bytes).substr(svg, bytes.find('>', svg) - svg);
+  const bool sized = tag.find("viewBox") != tag.npos ||
+                     (tag.find("width") != tag.npos && tag.find("height") != tag.npos);
+  if (!sized)
+    throw SdlError("cannot read SVG image file " + path +
+                   ": its <svg> element gives neither width and height nor viewBox");
+  return bytes;
+}
+
+RasterJob StagePainter::jobOf(const stage::Primitive& p, const std::string& folder,
+                              const ArtFiles* files) const {
   const double m = p.kind == PrimitiveKind::Image ? 0 : shapeMargin(p);
   RasterJob job;
   job.width = std::max(1, int(std::ceil((p.box.w + 2 * m) * scale_)));
@@ -176,22 +212,8 @@ RasterJob StagePainter::jobOf(const stage::Primitive& p, const std::string& fold
     return job;
   }
   const std::string path = joinPath(folder, p.image);
-  std::size_t size = 0;
-  void* data = SDL_LoadFile(path.c_str(), &size);
-  if (!data) throw SdlError("cannot open image file " + path + ": " + SDL_GetError());
-  job.svg.assign(static_cast<const char*>(data), size);
-  SDL_free(data);
-  // Caught here rather than when it is first drawn, which may be late in the game; SDL_image also
-  // loses memory on such files.
-  const std::size_t svg = job.svg.find("<svg");
-  if (svg == std::string::npos)
-    throw SdlError("cannot read SVG image file " + path + ": no <svg> element");
-  const std::string_view tag = std::string_view(job.svg).substr(svg, job.svg.find('>', svg) - svg);
-  const bool sized = tag.find("viewBox") != tag.npos ||
-                     (tag.find("width") != tag.npos && tag.find("height") != tag.npos);
-  if (!sized)
-    throw SdlError("cannot read SVG image file " + path +
-                   ": its <svg> element gives neither width and height nor viewBox");
+  const auto read = files ? files->find(path) : ArtFiles::const_iterator{};
+  job.svg = files && read != files->end() ? read->second : readSvg(path);
   job.what = "SVG image file " + path;
   return job;
 }

@@ -32,11 +32,16 @@ namespace sdl {
 
 class StagePainter {
  public:
+  // The image files of a manifest by path, as readArt gives them.
+  using ArtFiles = std::map<std::string, std::string>;
   // `scale`: output pixels per stage unit, the resolution of the rasterised art. Reads every image
-  // file of the manifest and throws SdlError naming one that is missing or holds no SVG, or an
-  // unreadable font.
+  // file of the manifest, unless `files` brings them read ahead, and throws SdlError naming one
+  // that is missing or holds no SVG, or an unreadable font.
   StagePainter(SDL_Renderer* renderer, const stage::Manifest& manifest, const std::string& fontPath,
-               double scale);
+               double scale, const ArtFiles* files = nullptr);
+  // Reads every image file of the manifest, on a few threads, whatever the scale: a display reads
+  // them while its renderer starts. Throws SdlError naming one that is missing or holds no SVG.
+  static ArtFiles readArt(const stage::Manifest& manifest);
   ~StagePainter();
   StagePainter(const StagePainter&) = delete;
   StagePainter& operator=(const StagePainter&) = delete;
@@ -101,7 +106,9 @@ class StagePainter {
     key.resolution = 1;
     return key;
   }
-  RasterJob jobOf(const stage::Primitive& p, const std::string& folder) const;
+  // Reads an image file from `files`, else from the disk.
+  RasterJob jobOf(const stage::Primitive& p, const std::string& folder, const ArtFiles* files = nullptr) const;
+  static std::string readSvg(const std::string& path);  // throws as readArt
   // Prepares on first use.
   SDL_Texture* art(const ArtKey& key, const stage::Primitive& p, const std::string& folder);
   SDL_Texture* upload(SDL_Surface* surface);                               // frees the surface
