@@ -99,6 +99,7 @@ SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontP
   const StagePainter::ArtFiles files = art.get();
   painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest, fontPath, letterbox_.scale, &files);
   painter_->setStandIns(true);
+  painter_->setPrefetch(true);
   frequency_ = SDL_GetPerformanceFrequency();
   restartClock();
 }
@@ -151,6 +152,7 @@ void SdlDisplay::rebuildPainter() {
   painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest_, fontPath_, letterbox_.scale);
   painter_->setScaleMode(scaleMode_);
   painter_->setStandIns(true);
+  painter_->setPrefetch(true);
   artReady_ = false;
   dirty_ = true;
 }
@@ -315,8 +317,9 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
     drawnVersion_ = stage.displayVersion();
     drawnOnce_ = true;
   }
-  // The rest of the art is prepared a little at a time once the first frame is up.
-  if (!artReady_ && firstFrameUp) artReady_ = painter_->prepareSome(kPrepareBudgetMs);
+  // The rest of the art, and what is rasterised ahead, is prepared a little at a time once the
+  // first frame is up.
+  if ((!artReady_ || painter_->prefetching()) && firstFrameUp) artReady_ = painter_->prepareSome(kPrepareBudgetMs);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -45,6 +46,7 @@ unsigned rasterThreads() {
 
 constexpr double kMaxCellPixels = 128;
 constexpr unsigned kReaders = 4;  // threads reading the art files at construction
+constexpr unsigned kPrefetchThreads = 2;  // few: they run while the screen is in use
 
 // On-demand pictures are rasterised near the size they are drawn at (a collection slot shows a
 // character at a quarter of its size), in a few steps, so that a clip growing on screen is not
@@ -150,8 +152,10 @@ StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manife
   });
   eachArt(manifest, true, [&](const stage::Primitive& p) {
     const ArtKey key = keyOf(p, manifest.folder());
-    if (!jobs_.contains(key) && !onDemandJobs_.contains(key))
+    if (!jobs_.contains(key) && !onDemandJobs_.contains(key)) {
       onDemandJobs_.emplace(key, jobOf(p, manifest.folder(), files));
+      onDemandOrder_.push_back(key);
+    }
   });
   pool_ = std::make_unique<RasterPool>(std::move(jobs));
   text_ = std::make_unique<TextCache>(renderer, fontPath, scale);
@@ -238,6 +242,8 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
   const bool onDemand = onDemandJobs_.contains(atFullSize(key));
   if (onDemand) onDemandDrawn_[key] = paints_;
   if (auto it = art_.find(key); it != art_.end()) return it->second;
+  if (onDemand)
+    if (SDL_Texture* ahead = takePrefetched(key)) return ahead;
   if (onDemand && standInsOn_)
     if (SDL_Texture* other = standIn(key)) {
       onDemandDrawn_.erase(key);  // held once its upgrade is in
@@ -294,21 +300,73 @@ void StagePainter::takeUpgrades() {
 
 void StagePainter::prepareOnDemand(const std::vector<ArtKey>& keys) {
   if (keys.size() < 2) return;  // one is rasterised where it is drawn
+  std::vector<ArtKey> fresh;
+  std::vector<std::size_t> ahead;
+  for (const ArtKey& key : keys) {
+    if (const auto it = prefetchJobs_.find(key); it != prefetchJobs_.end())
+      ahead.push_back(it->second);
+    else
+      fresh.push_back(key);
+  }
+  if (!ahead.empty()) prefetch_->hurry(ahead, rasterThreads());
   std::vector<RasterJob> jobs;
-  for (const ArtKey& key : keys) jobs.push_back(onDemandJob(key));
+  for (const ArtKey& key : fresh) jobs.push_back(onDemandJob(key));
   RasterPool batch(std::move(jobs));
-  std::vector<std::size_t> all(keys.size());
+  std::vector<std::size_t> all(fresh.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
   batch.hurry(all, rasterThreads());
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    art_[keys[i]] = upload(batch.take(i));
-    onDemandDrawn_[keys[i]] = paints_;
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    art_[fresh[i]] = upload(batch.take(i));
+    onDemandDrawn_[fresh[i]] = paints_;
   }
+  for (const ArtKey& key : keys)
+    if (!art_.contains(key)) takePrefetched(key);
 #ifdef __GLIBC__
   // The batch's threads leave what they freed in malloc arenas of their own, which would keep it
   // resident for good; a collection page turned is a batch.
   malloc_trim(0);
 #endif
+  if (prefetchOn_) startPrefetch(keys);
+}
+
+void StagePainter::startPrefetch(const std::vector<ArtKey>& batch) {
+  if (prefetching()) return;
+  std::set<std::array<double, 3>> sizes;  // box and resolution
+  std::size_t last = 0;                   // where in the manifest's order the batch ends
+  for (const ArtKey& key : batch) {
+    sizes.insert({key.w, key.h, key.resolution});
+    const auto at = std::find(onDemandOrder_.begin(), onDemandOrder_.end(), atFullSize(key));
+    last = std::max(last, std::size_t(at - onDemandOrder_.begin()));
+  }
+  const std::set<ArtKey> shown(batch.begin(), batch.end());
+  std::vector<RasterJob> jobs;
+  prefetchKeys_.clear();
+  for (std::size_t n = 1; n <= onDemandOrder_.size(); ++n) {
+    ArtKey key = onDemandOrder_[(last + n) % onDemandOrder_.size()];
+    for (const auto& [w, h, resolution] : sizes) {
+      if (key.w != w || key.h != h) continue;
+      key.resolution = resolution;
+      if (art_.contains(key) || shown.contains(key)) continue;
+      prefetchJobs_.emplace(key, jobs.size());
+      prefetchKeys_.push_back(key);
+      jobs.push_back(onDemandJob(key));
+    }
+  }
+  if (jobs.empty()) return;
+  prefetch_ = std::make_unique<RasterPool>(std::move(jobs));
+  prefetch_->startAll(kPrefetchThreads);
+}
+
+SDL_Texture* StagePainter::takePrefetched(const ArtKey& key) {
+  const auto job = prefetchJobs_.find(key);
+  if (job == prefetchJobs_.end()) return nullptr;
+  SDL_Surface* surface = prefetch_->take(job->second);
+  prefetchJobs_.erase(job);
+  SDL_Texture* texture = upload(surface);
+  if (const auto held = art_.find(key); held != art_.end()) SDL_DestroyTexture(held->second);
+  art_[key] = texture;
+  onDemandDrawn_[key] = paints_;
+  return texture;
 }
 
 void StagePainter::releaseOnDemand() {
@@ -336,17 +394,21 @@ SDL_Texture* StagePainter::upload(SDL_Surface* surface) {
 }
 
 bool StagePainter::prepareSome(double budgetMs) {
-  if (uploaded_ == pool_->size()) return true;
+  if (uploaded_ == pool_->size() && !prefetching()) return true;
   pool_->startAll(rasterThreads());
   const Uint64 start = SDL_GetPerformanceCounter();
   const double budget = budgetMs * double(SDL_GetPerformanceFrequency()) / 1000;
   while (double(SDL_GetPerformanceCounter() - start) < budget) {
-    const std::optional<std::size_t> job = pool_->finished();
-    if (!job) break;
-    art_[jobKeys_[*job]] = upload(pool_->take(*job));
-    ++uploaded_;
+    if (const std::optional<std::size_t> job = pool_->finished()) {
+      art_[jobKeys_[*job]] = upload(pool_->take(*job));
+      ++uploaded_;
+    } else if (const std::optional<std::size_t> ahead = prefetch_ && prefetching() ? prefetch_->finished() : std::nullopt) {
+      takePrefetched(prefetchKeys_[*ahead]);
+    } else {
+      break;
+    }
   }
-  return uploaded_ == pool_->size();
+  return uploaded_ == pool_->size() && !prefetching();
 }
 
 void StagePainter::setScaleMode(SDL_ScaleMode mode) {

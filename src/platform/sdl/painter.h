@@ -71,6 +71,12 @@ class StagePainter {
   void setStandIns(bool on) { standInsOn_ = on; }
   // A picture rasterised in place of a stand-in is ready: paint again to show it.
   bool upgradesReady() const;
+  // Off by default. On, a frame that rasterises several on-demand pictures of one size (a page of
+  // the collection) has background threads rasterise the other pictures of that size as well, the
+  // ones after them first, for prepareSome to upload: the next page is ready when it is turned to.
+  void setPrefetch(bool on) { prefetchOn_ = on; }
+  // Pictures rasterised ahead that prepareSome has still to upload.
+  bool prefetching() const { return !prefetchJobs_.empty(); }
 
  private:
   // What the picture of a shape or image depends on; its place in the box does not matter.
@@ -119,6 +125,10 @@ class StagePainter {
   SDL_Texture* standIn(const ArtKey& key);
   // Uploads the upgrades the background threads have finished.
   void takeUpgrades();
+  // Has the background threads rasterise the other pictures of the sizes of `batch`.
+  void startPrefetch(const std::vector<ArtKey>& batch);
+  // The picture from the pictures rasterised ahead, uploaded; null when it is not among them.
+  SDL_Texture* takePrefetched(const ArtKey& key);
   // Rasterises the on-demand pictures of `keys`, on the background threads and this one.
   void prepareOnDemand(const std::vector<ArtKey>& keys);
   // Lets go of the on-demand pictures drawn longest ago, beyond kOnDemandKept.
@@ -157,6 +167,11 @@ class StagePainter {
   std::uint64_t paints_ = 0;
   bool standInsOn_ = false;
   std::map<ArtKey, std::unique_ptr<RasterPool>> upgrades_;  // one job each, on its own thread
+  std::vector<ArtKey> onDemandOrder_;  // the keys of onDemandJobs_, in the manifest's order
+  bool prefetchOn_ = false;
+  std::unique_ptr<RasterPool> prefetch_;
+  std::vector<ArtKey> prefetchKeys_;            // of prefetch_'s jobs
+  std::map<ArtKey, std::size_t> prefetchJobs_;  // those not taken yet, by job
   std::unique_ptr<TextCache> text_;
   bool cacheOn_ = true;
   std::size_t lastCached_ = 0;

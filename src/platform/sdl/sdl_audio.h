@@ -1,7 +1,7 @@
 #pragma once
-// Sound playback on SDL_mixer. Every sound is decoded whole into memory when it is created and is
-// played as a chunk on a mixer channel, the music too, so every playback has the same kind of
-// handle.
+// Sound playback on SDL_mixer. Every sound is decoded whole into memory, in the background once
+// loading starts, and is played as a chunk on a mixer channel, the music too, so every playback
+// has the same kind of handle.
 
 #include <SDL_mixer.h>
 
