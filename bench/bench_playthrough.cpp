@@ -39,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSummons = 20;
 constexpr int kFloorFrames = 240;      // before the play-through and again after it
-constexpr double kPrepareBudgetMs = 6;  // what the game's loop gives preparing art per pass
+constexpr double kPrepareBudgetMs = 3;  // what the game's loop gives preparing art per pass
 constexpr int kSeedsToTry = 500;
 
 struct FrameTime {
@@ -205,6 +205,8 @@ void BM_PlayThrough(benchmark::State& state) {
     std::unique_ptr<sdl::StagePainter> painter;
     try {
       painter = std::make_unique<sdl::StagePainter>(renderer, bench::shippedAssets().manifest, fontPath, 1.0);
+      painter->setStandIns(true);  // as the game's window has it
+      painter->setPrefetch(true);
     } catch (const sdl::SdlError& e) {
       state.SkipWithError(e.what());
       return;
@@ -216,17 +218,17 @@ void BM_PlayThrough(benchmark::State& state) {
       const auto start = Clock::now();
       if (input) input();
       g.stage.tick();
-      const bool changed = g.stage.displayVersion() != drawnVersion;
+      const bool changed = g.stage.displayVersion() != drawnVersion || painter->upgradesReady();
       if (changed) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         painter->paint(g.stage, stageRect);
         window.presentWaited();
         drawnVersion = g.stage.displayVersion();
-        if (!artReady) artReady = painter->prepareSome(kPrepareBudgetMs);
+        if (!artReady || painter->prefetching()) artReady = painter->prepareSome(kPrepareBudgetMs);
         frames.push_back({sceneOf(g.game), std::chrono::duration<double, std::milli>(Clock::now() - start).count()});
       } else {
-        if (!artReady) artReady = painter->prepareSome(kPrepareBudgetMs);
+        if (!artReady || painter->prefetching()) artReady = painter->prepareSome(kPrepareBudgetMs);
         ++quietTicks;
       }
     });

@@ -2,8 +2,16 @@
 
 #include <cstdint>
 #include <set>
+#include <utility>
+
+#include "platform/parallel_for.h"
 
 namespace app {
+namespace {
+
+constexpr unsigned kReaders = 4;
+
+}  // namespace
 
 std::string svgFault(const std::string& bytes) {
   const auto start = bytes.find("<svg");
@@ -60,25 +68,33 @@ std::string fontFault(const std::string& bytes) {
 
 std::vector<std::string> damagedAssetFiles(const AssetReader& reader, const Assets& assets,
                                            SoundFiles soundFiles) {
-  std::vector<std::string> faults;
-  const auto check = [&](const std::string& relative, std::string (*fault)(const std::string&)) {
-    std::string bytes, error;
-    if (!reader.read(relative, bytes, error)) {
-      faults.push_back(error);
-      return;
-    }
-    if (const std::string what = fault(bytes); !what.empty()) faults.push_back(reader.pathOf(relative) + ": " + what);
-  };
+  using Fault = std::string (*)(const std::string&);
+  std::vector<std::pair<std::string, Fault>> files;
   std::set<std::string> pictures;
   for (const auto& [name, symbol] : assets.manifest.symbols())
     for (const stage::Element& e : symbol->elements)
       if (!e.symbol && e.primitive.kind == stage::PrimitiveKind::Image) pictures.insert(e.primitive.image);
-  for (const std::string& picture : pictures) check("art/" + picture, svgFault);
+  for (const std::string& picture : pictures) files.emplace_back("art/" + picture, svgFault);
   std::set<std::string> sounds;
   if (soundFiles == SoundFiles::Here)
     for (const game::SoundEntry& s : assets.content.sounds) sounds.insert(s.asset);
-  for (const std::string& sound : sounds) check("sounds/" + sound + ".ogg", oggFault);
-  for (const char* font : {"fonts/Comfortaa-Regular.ttf", "fonts/Comfortaa-Bold.ttf"}) check(font, fontFault);
+  for (const std::string& sound : sounds) files.emplace_back("sounds/" + sound + ".ogg", oggFault);
+  for (const char* font : {"fonts/Comfortaa-Regular.ttf", "fonts/Comfortaa-Bold.ttf"}) files.emplace_back(font, fontFault);
+
+  // Hundreds of small files, read a few at a time: the check runs before the window opens.
+  std::vector<std::string> found(files.size());
+  platform::parallelFor(files.size(), kReaders, [&](std::size_t i) {
+    std::string bytes, error;
+    const auto& [relative, fault] = files[i];
+    if (!reader.read(relative, bytes, error)) {
+      found[i] = error;
+    } else if (const std::string what = fault(bytes); !what.empty()) {
+      found[i] = reader.pathOf(relative) + ": " + what;
+    }
+  });
+  std::vector<std::string> faults;
+  for (std::string& fault : found)
+    if (!fault.empty()) faults.push_back(std::move(fault));
   return faults;
 }
 

@@ -1,36 +1,42 @@
 #include "app/asset_reader.h"
 
-#include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
 
 namespace app {
 
+// One open, one size query and one read: the start-up checks read every asset file.
 bool AssetReader::read(std::string_view relative, std::string& bytes, std::string& error) const {
   const std::string path = pathOf(relative);
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  struct stat info {};
+  if (file && fstat(fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
     error = "cannot read \"" + path + "\": it is a directory";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open \"" + path + "\"";
+  if (!file) {
+    struct stat named {};
+    error = stat(path.c_str(), &named) == 0 && S_ISDIR(named.st_mode)
+                ? "cannot read \"" + path + "\": it is a directory"
+                : "cannot open \"" + path + "\"";
     return false;
   }
-  // One read of the whole size: a copy through the stream buffer a character at a time costs
-  // seconds in the browser, where every call that may throw passes through JavaScript.
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size < 0 || !in) {
+  // The size is where reading starts from; a file that grows meanwhile is read to its end.
+  std::string text(info.st_size > 0 ? std::size_t(info.st_size) : 0, '\0');
+  std::size_t got = std::fread(text.data(), 1, text.size(), file.get());
+  char more[4096];
+  for (std::size_t n; got == text.size() && (n = std::fread(more, 1, sizeof more, file.get())) > 0;) {
+    text.append(more, n);
+    got = text.size();
+  }
+  if (std::ferror(file.get())) {
     error = "cannot read \"" + path + "\"";
     return false;
   }
-  bytes.resize(static_cast<std::size_t>(size));
-  if (!in.read(bytes.data(), size)) {
-    error = "cannot read \"" + path + "\"";
-    return false;
-  }
+  text.resize(got);
+  bytes = std::move(text);
   return true;
 }
 

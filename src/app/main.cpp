@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <stdexcept>
 
@@ -52,9 +53,18 @@ int auditRates(const app::Options& options) {
 std::vector<std::string> reportDamagedFiles(const app::Assets& assets,
                                             app::SoundFiles sounds = app::SoundFiles::Here) {
   const std::vector<std::string> faults = app::damagedAssetFiles(app::AssetReader(assets.dir), assets, sounds);
-  for (const std::string& fault : faults) std::cerr << "quibblo: " << fault << '\n';
+  for (const std::string& fault : faults) std::cerr << "quibblo: " + fault + '\n';
   return faults;
 }
+
+// The check reads every asset file: it runs while the window opens, and its lines come within the
+// first moments all the same. The result is waited for before main ends. (The browser checks after
+// the first frame, without the sounds, which arrive later.)
+#ifndef __EMSCRIPTEN__
+std::future<std::vector<std::string>> reportDamagedFilesMeanwhile(const app::Assets& assets) {
+  return std::async(std::launch::async, [&assets] { return reportDamagedFiles(assets); });
+}
+#endif
 
 }  // namespace
 
@@ -100,7 +110,8 @@ int main(int argc, char** argv) {
   OUTLIVES_MAIN std::optional<app::Assets> assets = app::loadAssets(dir, error);
   if (!assets) return fail(error);
 #ifndef __EMSCRIPTEN__
-  if (!options.headless) reportDamagedFiles(*assets);
+  OUTLIVES_MAIN std::future<std::vector<std::string>> damaged;
+  if (!options.headless) damaged = reportDamagedFilesMeanwhile(*assets);
 #endif
 
   OUTLIVES_MAIN std::ofstream traceFile;

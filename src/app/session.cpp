@@ -327,14 +327,15 @@ std::optional<int> Session::Impl::windowedPass() {
     }
   }
   if (!script.empty() && loop.next >= script.size() && stage.tickCount() >= loop.waitUntilTick) return finish(0);
-  // Nothing else holds up the first frame. The sounds decode in the background from the boot on;
-  // once the first frame is up, the rest is awaited so that a missing or broken sound file is
-  // reported at start. Without threads they decode a slice at a time between frames, each once its
-  // file has arrived.
+  // The sounds created at the boot decode in the background once the first frame is up, which
+  // they would only slow down; at the next pass the rest is awaited so that a missing or broken
+  // sound file is reported at start. Without threads they decode a slice at a time between frames,
+  // each once its file has arrived.
   if (std::exchange(loop.firstPass, false)) {
 #ifdef __EMSCRIPTEN__
     quibbloPageShown();
 #endif
+    if (sdlAudio && kThreads) sdlAudio->loadSome(kDecodeSliceMs);  // starts the decoding threads
     return std::nullopt;
   }
   if (loop.afterFirstFrame) std::exchange(loop.afterFirstFrame, nullptr)();

@@ -153,4 +153,84 @@ TEST(PrepareOnDemand, RasterisesWhatAFrameDrawsAndKeepsOnlyTheRecentOnes) {
   EXPECT_NE(show(4, 2, 3), first);
 }
 
+// With stand-ins, an on-demand picture wanted at a new size is drawn at once from the size it is held
+// at, and the next paint after its own rasterising comes in is exact.
+TEST(PrepareOnDemand, StandInUntilTheWantedSizeIsRasterised) {
+  sdltest::TempDir dir;
+  dir.write("ring.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                        R"(<circle cx="4" cy="4" r="3" fill="none" stroke="#2050c0"/></svg>)");
+  const stage::Manifest manifest = stage::Manifest::parse(R"({
+    "stage": {"width": 100, "height": 200, "background": "#ffffff"}, "main": "main", "symbols": {
+      "ring": {"onDemand": true, "elements": [{"image": {"file": "ring.svg", "w": 20, "h": 20}}]},
+      "main": {"elements": [
+        {"name": "small", "symbol": "ring", "keys": [{"frame": 1, "x": 10, "y": 10}]},
+        {"name": "big", "symbol": "ring", "keys": [{"frame": 1, "x": 10, "y": 60, "scale": 1.5}]}]}}})",
+                                                          dir.path.string());
+  stage::Stage stage(manifest);
+  stage.start();
+  Target target;
+  ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+  sdl::StagePainter painter(target.renderer, manifest, sdltest::fontPath(), 3);
+  painter.setStandIns(true);
+  stage.find("big")->setVisible(false);
+  target.draw(painter, stage);
+  EXPECT_FALSE(painter.upgradesReady());
+
+  stage.find("small")->setVisible(false);
+  stage.find("big")->setVisible(true);
+  sdl::StagePainter exact(target.renderer, manifest, sdltest::fontPath(), 3);
+  const std::vector<Uint8> wanted = target.draw(exact, stage);
+  const std::vector<Uint8> standIn = target.draw(painter, stage);
+  const std::size_t onRing = (3 * 75 + 1) * 300 * 4 + (3 * 12 + 1) * 4;  // BGRA, left of the ring
+  EXPECT_LT(standIn[onRing + 2], 0xc0) << "the stand-in is drawn where the picture goes";
+  for (int i = 0; i < 500 && !painter.upgradesReady(); ++i) SDL_Delay(2);
+  ASSERT_TRUE(painter.upgradesReady());
+  EXPECT_EQ(target.draw(painter, stage), wanted);
+  EXPECT_FALSE(painter.upgradesReady());
+}
+
+// With prefetching, a frame that rasterises several pictures of an on-demand symbol has the others
+// of that size rasterised behind and uploaded by prepareSome, so the next page is all there.
+TEST(PrepareOnDemand, PrefetchesTheOtherPicturesOfTheSizeABatchDrew) {
+  constexpr int kPictures = 8;
+  sdltest::TempDir dir;
+  std::string elements;
+  for (int f = 1; f <= kPictures; ++f) {
+    const std::string file = "c" + std::to_string(f) + ".svg";
+    dir.write(file, std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)") +
+                        R"(<circle cx="4" cy="4" r="3" fill="#)" + std::to_string(100000 + f * 111111) + R"("/></svg>)");
+    elements += std::string(f > 1 ? "," : "") + R"({"image": {"file": ")" + file +
+                R"(", "w": 20, "h": 20}, "from": )" + std::to_string(f) + R"(, "to": )" + std::to_string(f) + "}";
+  }
+  const stage::Manifest manifest = stage::Manifest::parse(R"({"stage": {"width": 100, "height": 200, "background": "#ffffff"},
+    "main": "main", "symbols": {
+      "chars": {"frames": )" + std::to_string(kPictures) + R"(, "stops": [1], "onDemand": true, "elements": [)" + elements + R"(]},
+      "main": {"elements": [
+        {"name": "a", "symbol": "chars", "keys": [{"frame": 1, "x": 0, "y": 0}]},
+        {"name": "b", "symbol": "chars", "keys": [{"frame": 1, "x": 40, "y": 0}]}]}}})",
+                                                          dir.path.string());
+  stage::Stage stage(manifest);
+  stage.start();
+  Target target;
+  ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+  sdl::StagePainter painter(target.renderer, manifest, sdltest::fontPath(), 3);
+  painter.setPrefetch(true);
+  auto show = [&](sdl::StagePainter& p, int a, int b) {
+    stage.find("a")->gotoAndStop(a);
+    stage.find("b")->gotoAndStop(b);
+    return target.draw(p, stage);
+  };
+  show(painter, 1, 2);
+  EXPECT_EQ(painter.onDemandHeld(), 2u);
+  EXPECT_TRUE(painter.prefetching());
+  bool done = false;
+  for (int i = 0; i < 500 && !done; ++i, SDL_Delay(2)) done = painter.prepareSome(5);
+  ASSERT_TRUE(done);
+  EXPECT_FALSE(painter.prefetching());
+  EXPECT_EQ(painter.onDemandHeld(), std::size_t(kPictures));
+  sdl::StagePainter fresh(target.renderer, manifest, sdltest::fontPath(), 3);
+  EXPECT_EQ(show(painter, 5, 8), show(fresh, 5, 8));
+  EXPECT_EQ(painter.onDemandHeld(), std::size_t(kPictures));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "platform/sdl/error.h"
 #include "platform/sdl/window_manager.h"
@@ -10,6 +11,12 @@ namespace sdl {
 namespace {
 
 constexpr int kWindowHeight = 800;
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
 
 stage::KeyCode keyOf(const SDL_Keysym& k) {
   if (k.scancode == SDL_SCANCODE_AC_BACK || k.sym == SDLK_AC_BACK) return stage::KeyCode::Back;
@@ -79,6 +86,9 @@ SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontP
   windowHeight_ = height;
   window_.reset(SDL_CreateWindow("Quibblo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                  height, flags));
+  // The art files are read while the renderer starts, which takes the longest of the start.
+  std::future<StagePainter::ArtFiles> art =
+      std::async(kThreads ? std::launch::async : std::launch::deferred, [&manifest] { return StagePainter::readArt(manifest); });
   if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) throw SdlError(std::string("cannot open the game window: ") + SDL_GetError());
 #ifdef __EMSCRIPTEN__
@@ -86,7 +96,10 @@ SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontP
 #else
   setFullScreen(!windowed);
 #endif
-  painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest, fontPath, letterbox_.scale);
+  const StagePainter::ArtFiles files = art.get();
+  painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest, fontPath, letterbox_.scale, &files);
+  painter_->setStandIns(true);
+  painter_->setPrefetch(true);
   frequency_ = SDL_GetPerformanceFrequency();
   restartClock();
 }
@@ -138,6 +151,8 @@ void SdlDisplay::rebuildPainter() {
   painter_.reset();
   painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest_, fontPath_, letterbox_.scale);
   painter_->setScaleMode(scaleMode_);
+  painter_->setStandIns(true);
+  painter_->setPrefetch(true);
   artReady_ = false;
   dirty_ = true;
 }
@@ -290,8 +305,9 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
   if (owed_ >= frequency_) owed_ %= frequency_;  // after a stall: skip the ticks that were missed
 
   const bool firstFrameUp = drawnOnce_;
-  // A screen that stands still is not drawn again: an idle home costs next to nothing.
-  if (focused_ && (dirty_ || stage.displayVersion() != drawnVersion_)) {
+  // A screen that stands still is not drawn again, but for a picture that has come in place of
+  // its stand-in: an idle home costs next to nothing.
+  if (focused_ && (dirty_ || stage.displayVersion() != drawnVersion_ || painter_->upgradesReady())) {
     if (painter_->scale() != letterbox_.scale) rebuildPainter();
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
@@ -301,8 +317,9 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
     drawnVersion_ = stage.displayVersion();
     drawnOnce_ = true;
   }
-  // The rest of the art is prepared a little at a time once the first frame is up.
-  if (!artReady_ && firstFrameUp) artReady_ = painter_->prepareSome(kPrepareBudgetMs);
+  // The rest of the art, and what is rasterised ahead, is prepared a little at a time once the
+  // first frame is up.
+  if ((!artReady_ || painter_->prefetching()) && firstFrameUp) artReady_ = painter_->prepareSome(kPrepareBudgetMs);
   return true;
 }
 

@@ -71,7 +71,7 @@ class SdlDisplay : public platform::Device {
 
  private:
   static constexpr int kMaxTicksPerIteration = 4;
-  static constexpr double kPrepareBudgetMs = 6;  // per iteration, well inside a tick
+  static constexpr double kPrepareBudgetMs = 3;  // per iteration: a frame drawn meanwhile stays smooth
 
   void handle(const SDL_Event& e, stage::Stage& stage);
   void setFocus(bool focused, stage::Stage& stage);

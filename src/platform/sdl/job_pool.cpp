@@ -6,7 +6,13 @@
 
 namespace sdl::detail {
 
+// A program that ends early (a quit on the first frame) does not wait for work it will never use.
 JobPool::~JobPool() {
+  {
+    std::lock_guard lock(mutex_);
+    unfinished_ -= jobs_.size();
+    jobs_.clear();
+  }
   wait();
 }
 
@@ -14,11 +20,16 @@ void JobPool::submit(std::function<void()> job) {
   std::lock_guard lock(mutex_);
   jobs_.push_back(std::move(job));
   ++unfinished_;
-  const std::size_t most = std::max(1u, std::thread::hardware_concurrency());
-  if (kThreads && threads_.size() < most) {
-    threads_.emplace_back([this] { work(); });
-  }
+  if (started_) startWorkers();
   wake_.notify_one();
+}
+
+// A thread a queued job, up to one a core.
+void JobPool::startWorkers() {
+  started_ = true;
+  const std::size_t most = std::max(1u, std::thread::hardware_concurrency());
+  while (kThreads && threads_.size() < std::min(most, unfinished_)) threads_.emplace_back([this] { work(); });
+  wake_.notify_all();
 }
 
 bool JobPool::runSome(double budgetMs) {
@@ -26,6 +37,7 @@ bool JobPool::runSome(double budgetMs) {
   const Clock::time_point end =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(budgetMs));
   std::unique_lock lock(mutex_);
+  if (kThreads && !started_) startWorkers();
   while (!kThreads && !jobs_.empty() && Clock::now() < end) {
     std::function<void()> job = std::move(jobs_.front());
     jobs_.pop_front();
@@ -40,6 +52,7 @@ bool JobPool::runSome(double budgetMs) {
 void JobPool::wait() {
   if (!kThreads) runSome(1e12);
   std::unique_lock lock(mutex_);
+  startWorkers();
   idle_.wait(lock, [this] { return unfinished_ == 0; });
   stopping_ = true;
   wake_.notify_all();
@@ -48,6 +61,7 @@ void JobPool::wait() {
   lock.lock();
   threads_.clear();
   stopping_ = false;
+  started_ = false;
 }
 
 void JobPool::work() {

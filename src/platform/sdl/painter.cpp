@@ -3,8 +3,10 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -12,6 +14,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/parallel_for.h"
 #include "platform/sdl/error.h"
 #include "platform/sdl/shape_svg.h"
 
@@ -42,6 +45,8 @@ unsigned rasterThreads() {
 }
 
 constexpr double kMaxCellPixels = 128;
+constexpr unsigned kReaders = 4;  // threads reading the art files at construction
+constexpr unsigned kPrefetchThreads = 2;  // few: they run while the screen is in use
 
 // On-demand pictures are rasterised near the size they are drawn at (a collection slot shows a
 // character at a quarter of its size), in a few steps, so that a clip growing on screen is not
@@ -91,30 +96,66 @@ class TargetScope {
 
 }  // namespace
 
+namespace {
+
+// Calls visit(p) for each primitive of the manifest that has art: first those prepared ahead, then
+// the pictures of on-demand symbols.
+template <class Visit>
+void eachArt(const stage::Manifest& manifest, bool onDemand, const Visit& visit) {
+  for (const auto& [name, symbol] : manifest.symbols())
+    for (const stage::Element& e : symbol->elements) {
+      const stage::Primitive& p = e.primitive;
+      if (e.symbol || !hasArt(p) || p.box.w <= 0 || p.box.h <= 0) continue;
+      const bool lazy = symbol->onDemand && p.kind == PrimitiveKind::Image;
+      if (lazy == onDemand) visit(p);
+    }
+}
+
+}  // namespace
+
+StagePainter::ArtFiles StagePainter::readArt(const stage::Manifest& manifest) {
+  std::vector<std::string> paths;
+  std::set<std::string> seen;
+  for (const bool onDemand : {false, true})
+    eachArt(manifest, onDemand, [&](const stage::Primitive& p) {
+      const std::string path = joinPath(manifest.folder(), p.image);
+      if (p.kind == PrimitiveKind::Image && seen.insert(path).second) paths.push_back(path);
+    });
+  // Hundreds of files, read a few at a time; the first one at fault in that order is reported.
+  std::vector<std::string> bytes(paths.size()), faults(paths.size());
+  platform::parallelFor(paths.size(), kReaders, [&](std::size_t i) {
+    try {
+      bytes[i] = readSvg(paths[i]);
+    } catch (const SdlError& e) {
+      faults[i] = e.what();
+    }
+  });
+  for (const std::string& fault : faults)
+    if (!fault.empty()) throw SdlError(fault);
+  ArtFiles files;
+  for (std::size_t i = 0; i < paths.size(); ++i) files.emplace(std::move(paths[i]), std::move(bytes[i]));
+  return files;
+}
+
 StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manifest,
-                           const std::string& fontPath, double scale)
+                           const std::string& fontPath, double scale, const ArtFiles* files)
     : renderer_(renderer), scale_(scale) {
-  std::vector<RasterJob> jobs;
-  auto eachArt = [&](bool onDemand, auto&& visit) {
-    for (const auto& [name, symbol] : manifest.symbols())
-      for (const stage::Element& e : symbol->elements) {
-        const stage::Primitive& p = e.primitive;
-        if (e.symbol || !hasArt(p) || p.box.w <= 0 || p.box.h <= 0) continue;
-        const bool lazy = symbol->onDemand && p.kind == PrimitiveKind::Image;
-        if (lazy == onDemand) visit(p);
-      }
-  };
+  const ArtFiles read = files ? ArtFiles{} : readArt(manifest);
+  if (!files) files = &read;
   // A picture that some other symbol shows as well is prepared ahead with the rest.
-  eachArt(false, [&](const stage::Primitive& p) {
+  std::vector<RasterJob> jobs;
+  eachArt(manifest, false, [&](const stage::Primitive& p) {
     const ArtKey key = keyOf(p, manifest.folder());
     if (!jobs_.try_emplace(key, jobs.size()).second) return;
-    jobs.push_back(jobOf(p, manifest.folder()));
+    jobs.push_back(jobOf(p, manifest.folder(), files));
     jobKeys_.push_back(key);
   });
-  eachArt(true, [&](const stage::Primitive& p) {
+  eachArt(manifest, true, [&](const stage::Primitive& p) {
     const ArtKey key = keyOf(p, manifest.folder());
-    if (!jobs_.contains(key) && !onDemandJobs_.contains(key))
-      onDemandJobs_.emplace(key, jobOf(p, manifest.folder()));
+    if (!jobs_.contains(key) && !onDemandJobs_.contains(key)) {
+      onDemandJobs_.emplace(key, jobOf(p, manifest.folder(), files));
+      onDemandOrder_.push_back(key);
+    }
   });
   pool_ = std::make_unique<RasterPool>(std::move(jobs));
   text_ = std::make_unique<TextCache>(renderer, fontPath, scale);
@@ -143,7 +184,28 @@ StagePainter::ArtKey StagePainter::keyOf(const stage::Primitive& p,
   return k;
 }
 
-RasterJob StagePainter::jobOf(const stage::Primitive& p, const std::string& folder) const {
+std::string StagePainter::readSvg(const std::string& path) {
+  std::size_t size = 0;
+  void* data = SDL_LoadFile(path.c_str(), &size);
+  if (!data) throw SdlError("cannot open image file " + path + ": " + SDL_GetError());
+  std::string bytes(static_cast<const char*>(data), size);
+  SDL_free(data);
+  // Caught here rather than when it is first drawn, which may be late in the game; SDL_image also
+  // loses memory on such files.
+  const std::size_t svg = bytes.find("<svg");
+  if (svg == std::string::npos)
+    throw SdlError("cannot read SVG image file " + path + ": no <svg> element");
+  const std::string_view tag = std::string_view(bytes).substr(svg, bytes.find('>', svg) - svg);
+  const bool sized = tag.find("viewBox") != tag.npos ||
+                     (tag.find("width") != tag.npos && tag.find("height") != tag.npos);
+  if (!sized)
+    throw SdlError("cannot read SVG image file " + path +
+                   ": its <svg> element gives neither width and height nor viewBox");
+  return bytes;
+}
+
+RasterJob StagePainter::jobOf(const stage::Primitive& p, const std::string& folder,
+                              const ArtFiles* files) const {
   const double m = p.kind == PrimitiveKind::Image ? 0 : shapeMargin(p);
   RasterJob job;
   job.width = std::max(1, int(std::ceil((p.box.w + 2 * m) * scale_)));
@@ -154,22 +216,8 @@ RasterJob StagePainter::jobOf(const stage::Primitive& p, const std::string& fold
     return job;
   }
   const std::string path = joinPath(folder, p.image);
-  std::size_t size = 0;
-  void* data = SDL_LoadFile(path.c_str(), &size);
-  if (!data) throw SdlError("cannot open image file " + path + ": " + SDL_GetError());
-  job.svg.assign(static_cast<const char*>(data), size);
-  SDL_free(data);
-  // Caught here rather than when it is first drawn, which may be late in the game; SDL_image also
-  // loses memory on such files.
-  const std::size_t svg = job.svg.find("<svg");
-  if (svg == std::string::npos)
-    throw SdlError("cannot read SVG image file " + path + ": no <svg> element");
-  const std::string_view tag = std::string_view(job.svg).substr(svg, job.svg.find('>', svg) - svg);
-  const bool sized = tag.find("viewBox") != tag.npos ||
-                     (tag.find("width") != tag.npos && tag.find("height") != tag.npos);
-  if (!sized)
-    throw SdlError("cannot read SVG image file " + path +
-                   ": its <svg> element gives neither width and height nor viewBox");
+  const auto read = files ? files->find(path) : ArtFiles::const_iterator{};
+  job.svg = files && read != files->end() ? read->second : readSvg(path);
   job.what = "SVG image file " + path;
   return job;
 }
@@ -194,6 +242,18 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
   const bool onDemand = onDemandJobs_.contains(atFullSize(key));
   if (onDemand) onDemandDrawn_[key] = paints_;
   if (auto it = art_.find(key); it != art_.end()) return it->second;
+  if (onDemand)
+    if (SDL_Texture* ahead = takePrefetched(key)) return ahead;
+  if (onDemand && standInsOn_)
+    if (SDL_Texture* other = standIn(key)) {
+      onDemandDrawn_.erase(key);  // held once its upgrade is in
+      if (!upgrades_.contains(key)) {
+        auto upgrade = std::make_unique<RasterPool>(std::vector<RasterJob>{onDemandJob(key)});
+        upgrade->startAll(1);
+        upgrades_.emplace(key, std::move(upgrade));
+      }
+      return other;
+    }
   const auto job = jobs_.find(key);
   SDL_Surface* surface = job != jobs_.end() ? pool_->take(job->second)
                          : onDemand         ? rasteriseSvg(onDemandJob(key))
@@ -203,23 +263,110 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
   return texture;
 }
 
+SDL_Texture* StagePainter::standIn(const ArtKey& key) {
+  // The sizes of one picture sit together in art_, the resolution being the last of the key.
+  ArtKey drawn = key;
+  drawn.resolution = 0;
+  SDL_Texture* best = nullptr;
+  for (auto it = art_.lower_bound(drawn); it != art_.end() && atFullSize(it->first) == atFullSize(key); ++it) {
+    // The nearest size up, else the largest one below.
+    const double r = it->first.resolution, held = drawn.resolution, wanted = key.resolution;
+    if (!best || (r >= wanted ? held < wanted || r < held : held < wanted && r > held)) {
+      best = it->second;
+      drawn.resolution = r;
+    }
+  }
+  if (best) onDemandDrawn_[drawn] = paints_;
+  return best;
+}
+
+bool StagePainter::upgradesReady() const {
+  return std::any_of(upgrades_.begin(), upgrades_.end(), [](const auto& u) { return u.second->finished().has_value(); });
+}
+
+void StagePainter::takeUpgrades() {
+  for (auto it = upgrades_.begin(); it != upgrades_.end();) {
+    if (!it->second->finished()) {
+      ++it;
+      continue;
+    }
+    SDL_Texture* texture = upload(it->second->take(0));
+    if (const auto held = art_.find(it->first); held != art_.end()) SDL_DestroyTexture(held->second);
+    art_[it->first] = texture;
+    onDemandDrawn_[it->first] = paints_;
+    it = upgrades_.erase(it);
+  }
+}
+
 void StagePainter::prepareOnDemand(const std::vector<ArtKey>& keys) {
   if (keys.size() < 2) return;  // one is rasterised where it is drawn
+  std::vector<ArtKey> fresh;
+  std::vector<std::size_t> ahead;
+  for (const ArtKey& key : keys) {
+    if (const auto it = prefetchJobs_.find(key); it != prefetchJobs_.end())
+      ahead.push_back(it->second);
+    else
+      fresh.push_back(key);
+  }
+  if (!ahead.empty()) prefetch_->hurry(ahead, rasterThreads());
   std::vector<RasterJob> jobs;
-  for (const ArtKey& key : keys) jobs.push_back(onDemandJob(key));
+  for (const ArtKey& key : fresh) jobs.push_back(onDemandJob(key));
   RasterPool batch(std::move(jobs));
-  std::vector<std::size_t> all(keys.size());
+  std::vector<std::size_t> all(fresh.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
   batch.hurry(all, rasterThreads());
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    art_[keys[i]] = upload(batch.take(i));
-    onDemandDrawn_[keys[i]] = paints_;
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    art_[fresh[i]] = upload(batch.take(i));
+    onDemandDrawn_[fresh[i]] = paints_;
   }
+  for (const ArtKey& key : keys)
+    if (!art_.contains(key)) takePrefetched(key);
 #ifdef __GLIBC__
   // The batch's threads leave what they freed in malloc arenas of their own, which would keep it
   // resident for good; a collection page turned is a batch.
   malloc_trim(0);
 #endif
+  if (prefetchOn_) startPrefetch(keys);
+}
+
+void StagePainter::startPrefetch(const std::vector<ArtKey>& batch) {
+  if (prefetching()) return;
+  std::set<std::array<double, 3>> sizes;  // box and resolution
+  std::size_t last = 0;                   // where in the manifest's order the batch ends
+  for (const ArtKey& key : batch) {
+    sizes.insert({key.w, key.h, key.resolution});
+    const auto at = std::find(onDemandOrder_.begin(), onDemandOrder_.end(), atFullSize(key));
+    last = std::max(last, std::size_t(at - onDemandOrder_.begin()));
+  }
+  const std::set<ArtKey> shown(batch.begin(), batch.end());
+  std::vector<RasterJob> jobs;
+  prefetchKeys_.clear();
+  for (std::size_t n = 1; n <= onDemandOrder_.size(); ++n) {
+    ArtKey key = onDemandOrder_[(last + n) % onDemandOrder_.size()];
+    for (const auto& [w, h, resolution] : sizes) {
+      if (key.w != w || key.h != h) continue;
+      key.resolution = resolution;
+      if (art_.contains(key) || shown.contains(key)) continue;
+      prefetchJobs_.emplace(key, jobs.size());
+      prefetchKeys_.push_back(key);
+      jobs.push_back(onDemandJob(key));
+    }
+  }
+  if (jobs.empty()) return;
+  prefetch_ = std::make_unique<RasterPool>(std::move(jobs));
+  prefetch_->startAll(kPrefetchThreads);
+}
+
+SDL_Texture* StagePainter::takePrefetched(const ArtKey& key) {
+  const auto job = prefetchJobs_.find(key);
+  if (job == prefetchJobs_.end()) return nullptr;
+  SDL_Surface* surface = prefetch_->take(job->second);
+  prefetchJobs_.erase(job);
+  SDL_Texture* texture = upload(surface);
+  if (const auto held = art_.find(key); held != art_.end()) SDL_DestroyTexture(held->second);
+  art_[key] = texture;
+  onDemandDrawn_[key] = paints_;
+  return texture;
 }
 
 void StagePainter::releaseOnDemand() {
@@ -247,17 +394,21 @@ SDL_Texture* StagePainter::upload(SDL_Surface* surface) {
 }
 
 bool StagePainter::prepareSome(double budgetMs) {
-  if (uploaded_ == pool_->size()) return true;
+  if (uploaded_ == pool_->size() && !prefetching()) return true;
   pool_->startAll(rasterThreads());
   const Uint64 start = SDL_GetPerformanceCounter();
   const double budget = budgetMs * double(SDL_GetPerformanceFrequency()) / 1000;
   while (double(SDL_GetPerformanceCounter() - start) < budget) {
-    const std::optional<std::size_t> job = pool_->finished();
-    if (!job) break;
-    art_[jobKeys_[*job]] = upload(pool_->take(*job));
-    ++uploaded_;
+    if (const std::optional<std::size_t> job = pool_->finished()) {
+      art_[jobKeys_[*job]] = upload(pool_->take(*job));
+      ++uploaded_;
+    } else if (const std::optional<std::size_t> ahead = prefetch_ && prefetching() ? prefetch_->finished() : std::nullopt) {
+      takePrefetched(prefetchKeys_[*ahead]);
+    } else {
+      break;
+    }
   }
-  return uploaded_ == pool_->size();
+  return uploaded_ == pool_->size() && !prefetching();
 }
 
 void StagePainter::setScaleMode(SDL_ScaleMode mode) {
@@ -299,6 +450,7 @@ void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip
 
 void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   ++paints_;
+  takeUpgrades();
   {
     // The art this frame needs first, rasterised by the threads and this one together.
     std::vector<std::size_t> missing;

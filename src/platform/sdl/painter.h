@@ -32,11 +32,16 @@ namespace sdl {
 
 class StagePainter {
  public:
+  // The image files of a manifest by path, as readArt gives them.
+  using ArtFiles = std::map<std::string, std::string>;
   // `scale`: output pixels per stage unit, the resolution of the rasterised art. Reads every image
-  // file of the manifest and throws SdlError naming one that is missing or holds no SVG, or an
-  // unreadable font.
+  // file of the manifest, unless `files` brings them read ahead, and throws SdlError naming one
+  // that is missing or holds no SVG, or an unreadable font.
   StagePainter(SDL_Renderer* renderer, const stage::Manifest& manifest, const std::string& fontPath,
-               double scale);
+               double scale, const ArtFiles* files = nullptr);
+  // Reads every image file of the manifest, on a few threads, whatever the scale: a display reads
+  // them while its renderer starts. Throws SdlError naming one that is missing or holds no SVG.
+  static ArtFiles readArt(const stage::Manifest& manifest);
   ~StagePainter();
   StagePainter(const StagePainter&) = delete;
   StagePainter& operator=(const StagePainter&) = delete;
@@ -60,6 +65,18 @@ class StagePainter {
   // At most this many of them are kept once a frame no longer draws them: enough for every page of
   // the collection (a character and its outline per slot), so turning back to a page costs nothing.
   static constexpr std::size_t kOnDemandKept = 320;
+  // Off by default. On, an on-demand picture wanted at a size it has not been rasterised at yet
+  // (a character growing on screen) is drawn from one it has, while a background thread
+  // rasterises the wanted one; the window's frames stay smooth, screenshots stay exact.
+  void setStandIns(bool on) { standInsOn_ = on; }
+  // A picture rasterised in place of a stand-in is ready: paint again to show it.
+  bool upgradesReady() const;
+  // Off by default. On, a frame that rasterises several on-demand pictures of one size (a page of
+  // the collection) has background threads rasterise the other pictures of that size as well, the
+  // ones after them first, for prepareSome to upload: the next page is ready when it is turned to.
+  void setPrefetch(bool on) { prefetchOn_ = on; }
+  // Pictures rasterised ahead that prepareSome has still to upload.
+  bool prefetching() const { return !prefetchJobs_.empty(); }
 
  private:
   // What the picture of a shape or image depends on; its place in the box does not matter.
@@ -95,13 +112,23 @@ class StagePainter {
     key.resolution = 1;
     return key;
   }
-  RasterJob jobOf(const stage::Primitive& p, const std::string& folder) const;
+  // Reads an image file from `files`, else from the disk.
+  RasterJob jobOf(const stage::Primitive& p, const std::string& folder, const ArtFiles* files = nullptr) const;
+  static std::string readSvg(const std::string& path);  // throws as readArt
   // Prepares on first use.
   SDL_Texture* art(const ArtKey& key, const stage::Primitive& p, const std::string& folder);
   SDL_Texture* upload(SDL_Surface* surface);                               // frees the surface
   // The jobs of the art under `clip` that a frame draws and that is not ready yet.
   void missingArt(const stage::Stage& stage, const stage::Clip& clip,
                   std::vector<std::size_t>& jobs, std::vector<ArtKey>& onDemand) const;
+  // Another size of the same on-demand picture, already a texture; null when there is none.
+  SDL_Texture* standIn(const ArtKey& key);
+  // Uploads the upgrades the background threads have finished.
+  void takeUpgrades();
+  // Has the background threads rasterise the other pictures of the sizes of `batch`.
+  void startPrefetch(const std::vector<ArtKey>& batch);
+  // The picture from the pictures rasterised ahead, uploaded; null when it is not among them.
+  SDL_Texture* takePrefetched(const ArtKey& key);
   // Rasterises the on-demand pictures of `keys`, on the background threads and this one.
   void prepareOnDemand(const std::vector<ArtKey>& keys);
   // Lets go of the on-demand pictures drawn longest ago, beyond kOnDemandKept.
@@ -138,6 +165,13 @@ class StagePainter {
   std::map<ArtKey, RasterJob> onDemandJobs_;       // the pictures of on-demand symbols, at resolution 1
   std::map<ArtKey, std::uint64_t> onDemandDrawn_;  // those in art_, by the paint that last drew them
   std::uint64_t paints_ = 0;
+  bool standInsOn_ = false;
+  std::map<ArtKey, std::unique_ptr<RasterPool>> upgrades_;  // one job each, on its own thread
+  std::vector<ArtKey> onDemandOrder_;  // the keys of onDemandJobs_, in the manifest's order
+  bool prefetchOn_ = false;
+  std::unique_ptr<RasterPool> prefetch_;
+  std::vector<ArtKey> prefetchKeys_;            // of prefetch_'s jobs
+  std::map<ArtKey, std::size_t> prefetchJobs_;  // those not taken yet, by job
   std::unique_ptr<TextCache> text_;
   bool cacheOn_ = true;
   std::size_t lastCached_ = 0;

@@ -9,7 +9,20 @@
 
 #include "platform/sdl/error.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace sdl {
+#ifdef __linux__
+namespace {
+
+constexpr int kBackgroundNice = 10;
+
+}  // namespace
+#endif
 
 SDL_Surface* rasteriseSvg(const RasterJob& job) {
   SDL_RWops* mem = SDL_RWFromConstMem(job.svg.data(), int(job.svg.size()));
@@ -67,6 +80,10 @@ std::optional<std::size_t> RasterPool::next() {
 }
 
 void RasterPool::work() {
+#ifdef __linux__
+  // Behind the frame being drawn: the renderer's own threads come first.
+  setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kBackgroundNice);
+#endif
   std::unique_lock lock(mutex_);
   for (;;) {
     std::optional<std::size_t> job;

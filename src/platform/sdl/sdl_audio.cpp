@@ -46,19 +46,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string soundsDir, platform::Log& l
     opened_ = false;
     return nullptr;
   }
-  // No format changes allowed: the device converts, so the sounds are decoded once for this format.
-  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
-    error = std::string("no audio device could be opened: ") + Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    opened_ = false;
-    return nullptr;
-  }
-  std::unique_ptr<SdlAudio> audio(new SdlAudio(std::move(soundsDir), log, arrivals));
-  Mix_AllocateChannels(kMinMixerChannels);
-  for (int i = 0; i < kMinMixerChannels; ++i) {
-    audio->channels_.push_back(std::make_unique<MixerChannel>());
-  }
-  return audio;
+  return std::unique_ptr<SdlAudio>(new SdlAudio(std::move(soundsDir), log, arrivals));
 }
 
 SdlAudio::SdlAudio(std::string soundsDir, platform::Log& log, FileArrivals* arrivals)
@@ -67,12 +55,30 @@ SdlAudio::SdlAudio(std::string soundsDir, platform::Log& log, FileArrivals* arri
       arrivals_(arrivals),
       setups_(std::make_unique<detail::VorbisSetups>()) {}
 
+// The decoders need no mixer: sounds not begun yet are dropped when decoders_ goes.
 SdlAudio::~SdlAudio() {
-  decoders_.wait();
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  if (device_ == Device::Open) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+  }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   opened_ = false;
+}
+
+// The device is opened once the sounds are wanted, after the first frame: its thread wakes every
+// buffer, and a program that ends at once would wait for it to close.
+bool SdlAudio::openDevice() {
+  if (device_ != Device::NotYet) return device_ == Device::Open;
+  // No format changes allowed: the device converts, so the sounds are decoded once for this format.
+  if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
+    log_.warn(std::string("no sound: no audio device could be opened: ") + Mix_GetError());
+    device_ = Device::Failed;
+    return false;
+  }
+  device_ = Device::Open;
+  Mix_AllocateChannels(kMinMixerChannels);
+  for (int i = 0; i < kMinMixerChannels; ++i) channels_.push_back(std::make_unique<MixerChannel>());
+  return true;
 }
 
 platform::SoundId SdlAudio::createSound(std::string_view id, std::string_view asset) {
@@ -130,6 +136,7 @@ void SdlAudio::takeArrivals() {
 }
 
 bool SdlAudio::loadSome(double budgetMs) {
+  openDevice();
   takeArrivals();
   if (!decoders_.runSome(budgetMs)) return false;
   adoptDecoded();
@@ -137,6 +144,7 @@ bool SdlAudio::loadSome(double budgetMs) {
 }
 
 void SdlAudio::finishLoading() {
+  openDevice();
   if (!decoding_) return;
   takeArrivals();
   decoders_.wait();
@@ -215,6 +223,7 @@ Handle SdlAudio::play(platform::SoundId sound, double fromMs, int plays, Channel
     return endedHandle();
   }
   if (!sounds_[sound]->ready) readyNow(*sounds_[sound]);
+  if (!openDevice()) return endedHandle();
   const Mix_Chunk& whole = sounds_[sound]->chunk;
   const double frame = std::isfinite(fromMs) ? std::max(0.0, fromMs) * kFrequency / 1000.0 : 0.0;
   const std::uint64_t skip = static_cast<std::uint64_t>(frame) * kFrameBytes;

@@ -1,7 +1,7 @@
 #pragma once
-// Sound playback on SDL_mixer. Every sound is decoded whole into memory when it is created (or,
-// where its file comes after the start, once the file is there) and is played as a chunk on a
-// mixer channel, the music too, so every playback has the same kind of handle.
+// Sound playback on SDL_mixer. Every sound is decoded whole into memory, in the background once
+// loading starts (or, where its file comes after the start, once the file is there), and is played
+// as a chunk on a mixer channel, the music too, so every playback has the same kind of handle.
 
 #include <SDL_mixer.h>
 
@@ -36,8 +36,10 @@ class SdlAudio final : public platform::Audio {
   static constexpr int kOutputChannels = 1;
   static constexpr int kMinMixerChannels = 32;
 
-  // Opens the audio device; null with `error` set when there is none. With `arrivals`, a sound
-  // file may come after the start: the sound decodes once it is there and stays silent until then.
+  // Starts SDL's audio; null with `error` set when there is none. The device itself is opened by
+  // the first loadSome, finishLoading or play; when it cannot be, that says so once in the log and
+  // every sound stays silent. With `arrivals`, a sound file may come after the start: the sound
+  // decodes once it is there and stays silent until then.
   static std::unique_ptr<SdlAudio> open(std::string soundsDir, platform::Log& log,
                                         std::string& error, FileArrivals* arrivals = nullptr);
   ~SdlAudio() override;
@@ -50,12 +52,13 @@ class SdlAudio final : public platform::Audio {
   void stop(platform::Handle handle) override;
   void setVolume(platform::Handle handle, double gain) override;
 
-  // Sounds decode on worker threads from the moment they are created (or their file arrives); this
-  // waits for the ones still decoding and reports those that failed. The first play of a sound
-  // waits the same way; a sound whose file has not arrived is not waited for.
+  // Sounds decode on worker threads from the first loadSome on (or once their file arrives); this
+  // waits for the ones still decoding (starting them if need be) and reports those that failed. The
+  // first play of a sound waits the same way; a sound whose file has not arrived is not waited for.
   void finishLoading();
   // Takes in the files that have arrived and decodes for about `budgetMs` where there are no
-  // threads to do it; true once every sound is decoded (then finishLoading costs nothing).
+  // threads to do it, else starts the threads; true once every sound is decoded (then
+  // finishLoading costs nothing).
   bool loadSome(double budgetMs);
 
   // What a handle's playback is doing now: false and 1 once it has ended or was replaced.
@@ -84,6 +87,7 @@ class SdlAudio final : public platform::Audio {
   };
 
   SdlAudio(std::string soundsDir, platform::Log& log, FileArrivals* arrivals);
+  bool openDevice();  // true once open
   void decode(Sound& sound);
   void takeArrivals();  // starts decoding the awaited sounds whose files are there
   void adopt(Sound& sound);  // a decoded sound becomes playable, or its fault is reported
@@ -106,8 +110,9 @@ class SdlAudio final : public platform::Audio {
   std::uint64_t starts_ = 0;
   std::uint64_t endedHandles_ = 0;
   std::unique_ptr<detail::VorbisSetups> setups_;
-  detail::JobPool decoders_;  // after setups_: its destruction waits for the decoders using them
+  detail::JobPool decoders_;  // after setups_ and sounds_: its destruction waits for the decoders using them
   bool decoding_ = false;
+  enum class Device { NotYet, Open, Failed } device_ = Device::NotYet;
 };
 
 }  // namespace sdl
