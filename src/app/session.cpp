@@ -18,6 +18,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/seeded_random.h"
+#include "platform/threads.h"
 #include "platform/sqlite/sqlite_storage.h"
 #include "stage/aim.h"
 
@@ -50,11 +51,7 @@ std::string resolveDataDir(const Options& options) {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-constexpr bool kThreads = false;
-#else
-constexpr bool kThreads = true;
-#endif
+using platform::kThreads;
 constexpr double kDecodeSliceMs = 6;  // per pass, where sounds decode between frames
 
 class TraceObserver final : public game::GameObserver {

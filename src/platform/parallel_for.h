@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/threads.h"
+
 namespace platform {
 
 template <class Work>
 void parallelFor(std::size_t count, unsigned threads, const Work& work) {
-#ifdef __EMSCRIPTEN__
-  threads = 1;
-#endif
+  if (!kThreads) threads = 1;
   std::atomic<std::size_t> next{0};
   const auto drain = [&] {
     for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) work(i);

@@ -6,17 +6,14 @@
 
 #include "platform/sdl/error.h"
 #include "platform/sdl/window_manager.h"
+#include "platform/threads.h"
 
 namespace sdl {
 namespace {
 
 constexpr int kWindowHeight = 800;
 
-#ifdef __EMSCRIPTEN__
-constexpr bool kThreads = false;
-#else
-constexpr bool kThreads = true;
-#endif
+using platform::kThreads;
 
 stage::KeyCode keyOf(const SDL_Keysym& k) {
   if (k.scancode == SDL_SCANCODE_AC_BACK || k.sym == SDLK_AC_BACK) return stage::KeyCode::Back;

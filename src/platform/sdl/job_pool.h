@@ -12,16 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/threads.h"
+
 namespace sdl::detail {
 
 // Runs jobs on a few threads; the threads start at the first runSome or wait and end in wait().
 class JobPool {
  public:
-#ifdef __EMSCRIPTEN__
-  static constexpr bool kThreads = false;
-#else
-  static constexpr bool kThreads = true;
-#endif
+  static constexpr bool kThreads = platform::kThreads;
 
   ~JobPool();  // jobs that no thread has begun are dropped; the ones under way are waited for
   void submit(std::function<void()> job);
