@@ -2,7 +2,7 @@
 # before its first frame), the sounds in packs beside it (the page fetches them while the game
 # already plays), the page, its boot script, the app manifest and the offline cache.
 set(web_flags
-  -fexceptions
+  -fwasm-exceptions
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sEXIT_RUNTIME=0
