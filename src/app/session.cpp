@@ -18,8 +18,8 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/seeded_random.h"
-#include "platform/threads.h"
 #include "platform/sqlite/sqlite_storage.h"
+#include "platform/threads.h"
 #include "stage/aim.h"
 
 #ifdef __EMSCRIPTEN__

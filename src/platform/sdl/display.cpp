@@ -94,9 +94,7 @@ SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontP
   setFullScreen(!windowed);
 #endif
   const StagePainter::ArtFiles files = art.get();
-  painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest, fontPath, letterbox_.scale, &files);
-  painter_->setStandIns(true);
-  painter_->setPrefetch(true);
+  makePainter(&files);
   frequency_ = SDL_GetPerformanceFrequency();
   restartClock();
 }
@@ -144,12 +142,17 @@ void SdlDisplay::updateLetterbox() {
   dirty_ = true;
 }
 
-void SdlDisplay::rebuildPainter() {
-  painter_.reset();
-  painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest_, fontPath_, letterbox_.scale);
+// A window's painter keeps its frames smooth: stand-ins while a picture grows, pages rasterised ahead.
+void SdlDisplay::makePainter(const StagePainter::ArtFiles* files) {
+  painter_ = std::make_unique<StagePainter>(renderer_.get(), manifest_, fontPath_, letterbox_.scale, files);
   painter_->setScaleMode(scaleMode_);
   painter_->setStandIns(true);
   painter_->setPrefetch(true);
+}
+
+void SdlDisplay::rebuildPainter() {
+  painter_.reset();
+  makePainter(nullptr);
   artReady_ = false;
   dirty_ = true;
 }

@@ -73,6 +73,7 @@ class SdlDisplay : public platform::Device {
   static constexpr int kMaxTicksPerIteration = 4;
   static constexpr double kPrepareBudgetMs = 3;  // per iteration: a frame drawn meanwhile stays smooth
 
+  void makePainter(const StagePainter::ArtFiles* files);  // files: the art read ahead, or none
   void handle(const SDL_Event& e, stage::Stage& stage);
   void setFocus(bool focused, stage::Stage& stage);
   void updateLetterbox();

@@ -6,6 +6,8 @@
 
 namespace sdl::detail {
 
+using platform::kThreads;
+
 // A program that ends early (a quit on the first frame) does not wait for work it will never use.
 JobPool::~JobPool() {
   {

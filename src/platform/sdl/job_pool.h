@@ -19,8 +19,6 @@ namespace sdl::detail {
 // Runs jobs on a few threads; the threads start at the first runSome or wait and end in wait().
 class JobPool {
  public:
-  static constexpr bool kThreads = platform::kThreads;
-
   ~JobPool();  // jobs that no thread has begun are dropped; the ones under way are waited for
   void submit(std::function<void()> job);
   void wait();  // returns once every submitted job has run

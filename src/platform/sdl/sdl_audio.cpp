@@ -176,7 +176,7 @@ void SdlAudio::adoptDecoded() {
 // sound is decoded now, since everything queued could take long. One whose file has not arrived
 // stays silent.
 void SdlAudio::readyNow(Sound& sound) {
-  if (detail::JobPool::kThreads) {
+  if (platform::kThreads) {
     finishLoading();
     return;
   }
