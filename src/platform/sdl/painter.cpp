@@ -158,12 +158,14 @@ StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manife
     }
   });
   pool_ = std::make_unique<RasterPool>(std::move(jobs));
+  atlas_ = std::make_unique<Atlas>(renderer);
   text_ = std::make_unique<TextCache>(renderer, fontPath, scale);
 }
 
 StagePainter::~StagePainter() {
   dropCache();
-  for (auto& [key, t] : art_) SDL_DestroyTexture(t);
+  for (auto& [key, t] : art_)
+    if (!placed_.contains(key)) SDL_DestroyTexture(t);
 }
 
 StagePainter::ArtKey StagePainter::keyOf(const stage::Primitive& p,
@@ -258,9 +260,9 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
   SDL_Surface* surface = job != jobs_.end() ? pool_->take(job->second)
                          : onDemand         ? rasteriseSvg(onDemandJob(key))
                                             : rasteriseSvg(jobOf(p, folder));
-  SDL_Texture* texture = art_[key] = upload(surface);
-  if (job != jobs_.end()) ++uploaded_;
-  return texture;
+  if (job == jobs_.end()) return art_[key] = upload(surface);
+  ++uploaded_;
+  return uploadPrepared(key, surface);
 }
 
 SDL_Texture* StagePainter::standIn(const ArtKey& key) {
@@ -393,6 +395,15 @@ SDL_Texture* StagePainter::upload(SDL_Surface* surface) {
   return texture;
 }
 
+SDL_Texture* StagePainter::uploadPrepared(const ArtKey& key, SDL_Surface* surface) {
+  SDL_Rect where{};
+  SDL_Texture* page = atlas_->place(*surface, where);
+  if (!page) return art_[key] = upload(surface);
+  SDL_FreeSurface(surface);
+  placed_[key] = where;
+  return art_[key] = page;
+}
+
 bool StagePainter::prepareSome(double budgetMs) {
   if (uploaded_ == pool_->size() && !prefetching()) return true;
   pool_->startAll(rasterThreads());
@@ -400,7 +411,7 @@ bool StagePainter::prepareSome(double budgetMs) {
   const double budget = budgetMs * double(SDL_GetPerformanceFrequency()) / 1000;
   while (double(SDL_GetPerformanceCounter() - start) < budget) {
     if (const std::optional<std::size_t> job = pool_->finished()) {
-      art_[jobKeys_[*job]] = upload(pool_->take(*job));
+      uploadPrepared(jobKeys_[*job], pool_->take(*job));
       ++uploaded_;
     } else if (const std::optional<std::size_t> ahead = prefetch_ && prefetching() ? prefetch_->finished() : std::nullopt) {
       takePrefetched(prefetchKeys_[*ahead]);
@@ -415,6 +426,7 @@ void StagePainter::setScaleMode(SDL_ScaleMode mode) {
   scaleMode_ = mode;
   dropCache();
   for (auto& [key, t] : art_) SDL_SetTextureScaleMode(t, mode);
+  atlas_->setScaleMode(mode);
   text_->setScaleMode(mode);
 }
 
@@ -594,11 +606,13 @@ void StagePainter::drawLeaf(const stage::Stage& stage, const stage::Clip& clip, 
         quad(nullptr, m, p.box, {p.fill.r, p.fill.g, p.fill.b, toByte(alpha * p.fill.a / 255)}, f);
         return;
       }
-      SDL_Texture* t = art(drawnKey(stage, clip), p, stage.manifest().folder());
+      const ArtKey key = drawnKey(stage, clip);
+      SDL_Texture* t = art(key, p, stage.manifest().folder());
       const double margin = p.kind == PrimitiveKind::Image ? 0 : shapeMargin(p);
       const stage::Rect r{p.box.x - margin, p.box.y - margin, p.box.w + 2 * margin,
                           p.box.h + 2 * margin};
-      if (t) quad(t, m, r, {255, 255, 255, toByte(alpha)}, f);
+      const auto placed = placed_.find(key);
+      if (t) quad(t, m, r, {255, 255, 255, toByte(alpha)}, f, placed != placed_.end() ? &placed->second : nullptr);
       return;
     }
     case PrimitiveKind::Text: {
@@ -619,7 +633,7 @@ void StagePainter::drawLeaf(const stage::Stage& stage, const stage::Clip& clip, 
 }
 
 void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local,
-                        SDL_Color color, const Frame& f) {
+                        SDL_Color color, const Frame& f, const SDL_Rect* part) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // Most art is neither rotated nor sheared: the renderers' rectangle blits are far faster than
   // triangles, above all in the software renderer.
@@ -637,7 +651,7 @@ void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stag
     const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_RenderCopyExF(renderer_, texture, part, &dst, 0, nullptr, SDL_RendererFlip(flip));
     return;
   }
   if (texture) {
@@ -649,12 +663,20 @@ void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stag
   const double across =
       std::max(local.w * std::hypot(m.a, m.b) * f.sx, local.h * std::hypot(m.c, m.d) * f.sy);
   const int n = std::max(1, int(std::ceil(across / kMaxCellPixels)));
+  // Where the part is on the texture, as fractions of it.
+  float u0 = 0, v0 = 0, du = 1, dv = 1;
+  if (part) {
+    int w = 1, h = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    u0 = float(part->x) / float(w), v0 = float(part->y) / float(h);
+    du = float(part->w) / float(w), dv = float(part->h) / float(h);
+  }
   std::vector<SDL_Vertex> vertices;
   for (int row = 0; row <= n; ++row)
     for (int col = 0; col <= n; ++col) {
       const float u = float(col) / n, v = float(row) / n;
       const stage::Point p = m.apply({local.x + local.w * u, local.y + local.h * v});
-      vertices.push_back({{float(f.x + p.x * f.sx), float(f.y + p.y * f.sy)}, color, {u, v}});
+      vertices.push_back({{float(f.x + p.x * f.sx), float(f.y + p.y * f.sy)}, color, {u0 + du * u, v0 + dv * v}});
     }
   std::vector<int> indices;
   for (int row = 0; row < n; ++row)

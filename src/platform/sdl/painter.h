@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/atlas.h"
 #include "platform/sdl/raster_pool.h"
 #include "platform/sdl/text_cache.h"
 #include "stage/manifest.h"
@@ -118,6 +119,8 @@ class StagePainter {
   // Prepares on first use.
   SDL_Texture* art(const ArtKey& key, const stage::Primitive& p, const std::string& folder);
   SDL_Texture* upload(SDL_Surface* surface);                               // frees the surface
+  // Into art_, onto a page of the atlas when it fits there; frees the surface.
+  SDL_Texture* uploadPrepared(const ArtKey& key, SDL_Surface* surface);
   // The jobs of the art under `clip` that a frame draws and that is not ready yet.
   void missingArt(const stage::Stage& stage, const stage::Clip& clip,
                   std::vector<std::size_t>& jobs, std::vector<ArtKey>& onDemand) const;
@@ -151,13 +154,16 @@ class StagePainter {
   void drawLayers(const stage::Stage& stage, const stage::Clip& clip, double alpha, const Frame& f,
                   std::size_t& index, std::size_t first, std::size_t last);
   void drawLeaf(const stage::Stage& stage, const stage::Clip& clip, double alpha, const Frame& f);
+  // `part`: where on `texture` the picture is; null when it is all of it.
   void quad(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local, SDL_Color color,
-            const Frame& f);
+            const Frame& f, const SDL_Rect* part = nullptr);
 
   SDL_Renderer* renderer_;
   double scale_;
   SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;
   std::map<ArtKey, SDL_Texture*> art_;
+  std::unique_ptr<Atlas> atlas_;
+  std::map<ArtKey, SDL_Rect> placed_;  // the art in art_ that is on a page of atlas_
   std::map<ArtKey, std::size_t> jobs_;  // the manifest's art, by job of pool_
   std::vector<ArtKey> jobKeys_;
   std::unique_ptr<RasterPool> pool_;
