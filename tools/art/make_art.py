@@ -509,7 +509,7 @@ def build_home(art):
                                              key(18, x=right - 16), key(24, x=right)])],
         frames=24, stops=[24])
     art.symbol("home_bg", bgs + [clip("arrows", "arrows")], frames=6, stops="all")
-    art.symbol("home_glow", [image(pic.home_glow(art, r, PALETTE[r]), 0, 0, W, H, span=(r, r))
+    art.symbol("home_glow", [image(pic.home_glow(art, r, PALETTE[r]), *pic.HOME_GLOW_BOX, span=(r, r))
                              for r in RARITIES], frames=6, stops="all")
 
     title = []

@@ -94,6 +94,11 @@ def scattered(seed, count, w=720, h=1280, smin=10, smax=40):
     return pts
 
 
+# Where on the screen the glow of the summon screen lies (x, y, w, h): its picture covers no more,
+# since every pixel of a picture is blended in each frame that draws it, clear or not.
+HOME_GLOW_BOX = (20, 180, 680, 680)
+
+
 def home_glow(art, r, pal):
     """The second layer of the summon screen: a stage and a halo where the egg lands."""
     p = pal
@@ -110,7 +115,8 @@ def home_glow(art, r, pal):
     for i in range(r):
         a = math.radians(200 + i * 140 / max(r - 1, 1))
         out += star(360 + 200 * math.cos(a) * 1.1, 688 + 46 * math.sin(a) * -0.2 + 4, 10, p["accent"], None, 0.9)
-    return art.picture(f"home_glow_r{r}", 720, 1280, out, defs)
+    x, y, w, h = HOME_GLOW_BOX
+    return art.picture(f"home_glow_r{r}", w, h, f'<g transform="translate({-x} {-y})">{out}</g>', defs)
 
 
 # ---------------------------------------------------------------- plates, badges, panels
