@@ -3,9 +3,10 @@
 //
 // Every SVG image and shape of the manifest is rasterised once at the output scale, so that drawing
 // a frame is only textured quads: each leaf is mapped by its world matrix (rotation and scale
-// exact) and faded by the product of the alphas along its ancestors. Nothing is rasterised at
-// construction: a frame prepares at once the art it draws, and prepareSome has background threads
-// rasterise the rest and uploads it a little at a time. The pictures of on-demand symbols (many,
+// exact) and faded by the product of the alphas along its ancestors. The small pictures prepared
+// ahead share the pages of an atlas, so that a frame seldom switches textures. Nothing is
+// rasterised at construction: a frame prepares at once the art it draws, and prepareSome has
+// background threads rasterise the rest and uploads it a little at a time. The pictures of on-demand symbols (many,
 // few of them shown at once) are left out of that: a frame rasterises those it draws, and only the
 // most recently drawn of them are kept.
 //
