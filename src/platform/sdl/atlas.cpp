@@ -1,6 +1,7 @@
 #include "platform/sdl/atlas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace sdl {
@@ -10,15 +11,9 @@ Atlas::~Atlas() {
 }
 
 bool Atlas::newPage(Uint32 format) {
+  // Left as the renderer makes it: only the pictures and their rings are ever read.
   SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
   if (!texture) return false;
-  // A new texture's pixels are whatever the renderer had: the gutters must be clear.
-  constexpr int kRows = 64;
-  const std::vector<Uint32> clear(std::size_t(kPage) * kRows, 0);
-  for (int y = 0; y < kPage; y += kRows) {
-    const SDL_Rect strip{0, y, kPage, kRows};
-    SDL_UpdateTexture(texture, &strip, clear.data(), kPage * 4);
-  }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, scaleMode_);
   pages_.push_back({texture, format});
@@ -26,9 +21,9 @@ bool Atlas::newPage(Uint32 format) {
 }
 
 SDL_Texture* Atlas::place(const SDL_Surface& picture, SDL_Rect& where) {
-  const int w = picture.w, h = picture.h;
+  const int w = picture.w + 2 * kRing, h = picture.h + 2 * kRing;  // with its ring
   const Uint32 format = picture.format->format;
-  if (w > kLargest || h > kLargest || SDL_BYTESPERPIXEL(format) != 4) return nullptr;
+  if (picture.w > kLargest || picture.h > kLargest || SDL_BYTESPERPIXEL(format) != 4) return nullptr;
   // Shelves, filled left to right, one below the other.
   Page* p = pages_.empty() || pages_.back().format != format ? nullptr : &pages_.back();
   if (p && p->x + w > kPage) {
@@ -39,10 +34,16 @@ SDL_Texture* Atlas::place(const SDL_Surface& picture, SDL_Rect& where) {
     if (!newPage(format)) return nullptr;
     p = &pages_.back();
   }
-  where = {p->x, p->y, w, h};
-  if (SDL_UpdateTexture(p->texture, &where, picture.pixels, picture.pitch) != 0) return nullptr;
-  p->x += w + kGutter;
-  p->shelf = std::max(p->shelf, h + kGutter);
+  std::vector<Uint32> ringed(std::size_t(w) * std::size_t(h), 0);
+  for (int y = 0; y < picture.h; ++y)
+    std::memcpy(&ringed[std::size_t(y + kRing) * std::size_t(w) + kRing],
+                static_cast<const Uint8*>(picture.pixels) + std::ptrdiff_t(y) * picture.pitch,
+                std::size_t(picture.w) * 4);
+  const SDL_Rect cell{p->x, p->y, w, h};
+  if (SDL_UpdateTexture(p->texture, &cell, ringed.data(), w * 4) != 0) return nullptr;
+  where = {cell.x + kRing, cell.y + kRing, picture.w, picture.h};
+  p->x += w;
+  p->shelf = std::max(p->shelf, h);
   return p->texture;
 }
 

@@ -11,9 +11,9 @@ namespace sdl {
 
 class Atlas {
  public:
-  static constexpr int kPage = 2048;     // pixels on a side
+  static constexpr int kPage = 1024;     // pixels on a side
   static constexpr int kLargest = 512;   // larger pictures keep textures of their own
-  static constexpr int kGutter = 2;      // clear pixels between pictures: a linear filter reads one over
+  static constexpr int kRing = 1;        // clear pixels round each picture: a linear filter reads one over
 
   explicit Atlas(SDL_Renderer* renderer) : renderer_(renderer) {}
   ~Atlas();
