@@ -136,15 +136,23 @@ var Module = {
     if ("serviceWorker" in navigator && location.protocol !== "file:")
       navigator.serviceWorker.register("service-worker.js").catch(() => {});
   },
-  // Called by the game after every save, so a closed tab loses as little as possible.
-  quibbloSaved: () => {
+  // Called by the game after every save, so a closed tab loses as little as possible, and with
+  // `save` false after it wrote other files to keep (the first frame's pictures). "synced" is
+  // said once the last save is in the browser's storage.
+  quibbloSaved: (save = true) => {
+    if (save) Module.quibbloSaveToTell = true;
     if (Module.quibbloSyncing) { Module.quibbloSyncAgain = true; return; }
     Module.quibbloSyncing = true;
     FS.syncfs(false, (err) => {
       Module.quibbloSyncing = false;
       if (err) console.warn("quibblo: the save could not be stored: " + err);
-      if (Module.quibbloSyncAgain) { Module.quibbloSyncAgain = false; Module.quibbloSaved(); }
-      else console.log('{"ev":"web","op":"synced"}');
+      if (Module.quibbloSyncAgain) {
+        Module.quibbloSyncAgain = false;
+        Module.quibbloSaved(false);
+      } else if (Module.quibbloSaveToTell) {
+        Module.quibbloSaveToTell = false;
+        console.log('{"ev":"web","op":"synced"}');
+      }
     });
   },
   quibbloExited: () => {

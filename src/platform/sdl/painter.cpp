@@ -255,9 +255,19 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
       return other;
     }
   const auto job = jobs_.find(key);
-  SDL_Surface* surface = job != jobs_.end() ? pool_->take(job->second)
-                         : onDemand         ? rasteriseSvg(onDemandJob(key))
-                                            : rasteriseSvg(jobOf(p, folder));
+  SDL_Surface* surface = nullptr;
+  if (job != jobs_.end() && kept_) {
+    if ((surface = kept_->find(pool_->job(job->second)))) {
+      pool_->drop(job->second);
+    } else {
+      surface = pool_->take(job->second);
+      kept_->keep(pool_->job(job->second), surface);
+    }
+  } else {
+    surface = job != jobs_.end() ? pool_->take(job->second)
+              : onDemand         ? rasteriseSvg(onDemandJob(key))
+                                 : rasteriseSvg(jobOf(p, folder));
+  }
   SDL_Texture* texture = art_[key] = upload(surface);
   if (job != jobs_.end()) ++uploaded_;
   return texture;
