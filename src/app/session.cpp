@@ -124,8 +124,8 @@ bool Session::Impl::openBackends(std::string& error) {
     try {
 #ifdef __EMSCRIPTEN__
       // In a browser the opening's art takes most of the start to rasterise: its pixels are kept
-      // beside the save for the next start.
-      const std::string keptPictures = resolveDataDir(options) + "/pictures";
+      // for the next start, in a folder the page keeps in the browser's storage.
+      const std::string keptPictures = "/kept-pictures";
 #else
       const std::string keptPictures;
 #endif
