@@ -1,24 +1,54 @@
 #include "platform/sdl/kept_pictures.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace sdl {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kMagic[8] = {'Q', 'P', 'I', 'X', 'E', 'L', 'S', '1'};
+constexpr char kMagic[8] = {'Q', 'P', 'I', 'X', 'E', 'L', 'S', '2'};
 constexpr const char* kSuffix = ".pixels";
 
+// The header, then the pixels in runs of one value (a count and a pixel, 32 bits each): a
+// gradient row or a transparent margin is one run, so the opening's pictures take a sixth of
+// their size in the browser's storage, which a start reads back before the game runs.
 struct Header {
   char magic[8];
   std::uint32_t format, width, height, reserved;
   std::uint64_t checksum;  // of the pixels
 };
+
+std::vector<std::uint32_t> runsOf(const std::vector<unsigned char>& bytes) {
+  std::vector<std::uint32_t> runs;
+  const std::size_t count = bytes.size() / 4;
+  for (std::size_t i = 0; i < count;) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, bytes.data() + 4 * i, 4);
+    std::size_t end = i + 1;
+    while (end < count && std::memcmp(bytes.data() + 4 * end, &pixel, 4) == 0) ++end;
+    runs.push_back(std::uint32_t(end - i));
+    runs.push_back(pixel);
+    i = end;
+  }
+  return runs;
+}
+
+// False unless the runs fill the pixels exactly.
+bool unpack(const std::vector<std::uint32_t>& runs, unsigned char* pixels, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+    const std::size_t length = runs[r];
+    if (length == 0 || length > count - at) return false;
+    for (std::size_t i = 0; i < length; ++i) std::memcpy(pixels + 4 * (at + i), &runs[r + 1], 4);
+    at += length;
+  }
+  return runs.size() % 2 == 0 && at == count;
+}
 
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
@@ -68,11 +98,16 @@ SDL_Surface* KeptPictures::find(const RasterJob& job) {
     return nullptr;
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, h.format);
   if (!picture) return nullptr;
-  const std::size_t bytes = std::size_t(h.width) * h.height * 4;
+  const std::size_t count = std::size_t(h.width) * h.height;
   auto* pixels = static_cast<unsigned char*>(picture->pixels);
+  std::string body;
+  char chunk[65536];
+  for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) body.append(chunk, read);
+  std::vector<std::uint32_t> runs(body.size() / 4);
+  std::memcpy(runs.data(), body.data(), runs.size() * 4);
   // Anything short, long or changed is a picture to rasterise again.
-  if (picture->pitch != int(h.width * 4) || std::fread(pixels, 1, bytes, file.get()) != bytes ||
-      std::fgetc(file.get()) != EOF || checksumOf(pixels, bytes) != h.checksum) {
+  if (picture->pitch != int(h.width * 4) || std::ferror(file.get()) || body.size() % 8 != 0 ||
+      !unpack(runs, pixels, count) || checksumOf(pixels, count * 4) != h.checksum) {
     SDL_FreeSurface(picture);
     return nullptr;
   }
@@ -102,12 +137,13 @@ bool KeptPictures::store() {
     h.width = p.width;
     h.height = p.height;
     h.checksum = checksumOf(p.pixels.data(), p.pixels.size());
+    const std::vector<std::uint32_t> runs = runsOf(p.pixels);
     // Under another name until it is whole, so a start never finds half a picture.
     const std::string path = folder_ + "/" + p.name;
     const std::string part = path + ".part";
     std::FILE* file = std::fopen(part.c_str(), "wb");
     bool written = file && std::fwrite(&h, sizeof h, 1, file) == 1 &&
-                   std::fwrite(p.pixels.data(), 1, p.pixels.size(), file) == p.pixels.size();
+                   std::fwrite(runs.data(), 4, runs.size(), file) == runs.size();
     if (file && std::fclose(file) != 0) written = false;
     if (written) fs::rename(part, path, ec);
     if (!written || ec) fs::remove(part, ec);
