@@ -15,7 +15,7 @@ constexpr char kMagic[8] = {'Q', 'P', 'I', 'X', 'E', 'L', 'S', '2'};
 constexpr const char* kSuffix = ".pixels";
 
 // The header, then the pixels in runs of one value (a count and a pixel, 32 bits each): a
-// gradient row or a transparent margin is one run, so the opening's pictures take a sixth of
+// gradient row or a transparent margin is one run, so the opening's pictures take a fifth of
 // their size in the browser's storage, which a start reads back before the game runs.
 struct Header {
   char magic[8];
