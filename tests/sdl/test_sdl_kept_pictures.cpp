@@ -18,22 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Target {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 400, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ~Target() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  std::vector<Uint8> draw(sdl::StagePainter& painter, const stage::Stage& stage) {
-    SDL_RenderClear(renderer);
-    painter.paint(stage, {0, 0, surface->w, surface->h});
-    SDL_RenderPresent(renderer);
-    const auto* pixels = static_cast<const Uint8*>(surface->pixels);
-    return {pixels, pixels + surface->pitch * surface->h};
-  }
-};
-
 std::vector<Uint8> pixelsOf(SDL_Surface* picture) {
   const auto* p = static_cast<const Uint8*>(picture->pixels);
   std::vector<Uint8> out(p, p + picture->pitch * picture->h);
@@ -70,7 +54,7 @@ class Kept : public ::testing::Test {
   fs::path folder = dir.path / "pictures";
   std::unique_ptr<stage::Manifest> manifest;
   std::unique_ptr<stage::Stage> stage;
-  Target target;
+  sdltest::Target target{200, 400};
 };
 
 TEST_F(Kept, TheNextStartDrawsTheSameFrameFromThePicturesKept) {
