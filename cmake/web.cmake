@@ -8,6 +8,9 @@ set(web_flags
   -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1
   -sENVIRONMENT=web
+  # SDL's renderer needs no WebGL extension; enabling every one the browser has costs a phone's
+  # CPU about 15 ms at start.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
   # SDL's audio needs these two from the JS library; a response file keeps their $ from the shell.
   "@${PROJECT_SOURCE_DIR}/web/link-settings.rsp"
@@ -24,8 +27,9 @@ endforeach()
 
 # The sound packs beside the page and the offline cache's list of every file, versioned by their
 # contents; runs on every build, since it is cheap and a changed file must change the version.
+find_program(QUIBBLO_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 add_custom_target(quibblo_web_files ALL
-  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DOUT=${PROJECT_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DOUT=${PROJECT_BINARY_DIR} -DNODE=${QUIBBLO_NODE}
           -P ${PROJECT_SOURCE_DIR}/cmake/web_files.cmake
   DEPENDS quibblo
-  COMMENT "Sounds and the offline cache's list")
+  COMMENT "Sounds, the offline cache's list and the compressed files")

@@ -1,9 +1,9 @@
-# cmake -DSOURCE=<source dir> -DOUT=<browser build> -P web_files.cmake
+# cmake -DSOURCE=<source dir> -DOUT=<browser build> -DNODE=<node> -P web_files.cmake
 # The sounds beside the page, in packs of a few files in the order the game asks for them (one
 # download a pack instead of one a file; files packed together also compress far better, since
 # each Ogg file carries the same codebooks), their list, and service-worker.js with every file
 # the game can need offline and a version made of their contents, so a changed build is a new
-# cache.
+# cache. The files that start the game are also written Brotli-compressed beside them.
 cmake_minimum_required(VERSION 3.21)  # file(COPY_FILE)
 set(pack_bytes 196608)  # a pack is closed before it would grow past this; a bigger file goes alone
 
@@ -102,3 +102,11 @@ string(SUBSTRING ${version} 0 16 QUIBBLO_WEB_VERSION)
 list(JOIN files "\",\n  \"" QUIBBLO_WEB_FILES)
 set(QUIBBLO_WEB_FILES "\"./\",\n  \"${QUIBBLO_WEB_FILES}\"")
 configure_file(${SOURCE}/web/service-worker.js ${OUT}/service-worker.js @ONLY)
+
+# The files that start the game, Brotli-compressed once for hosts that send them so.
+execute_process(COMMAND ${NODE} ${SOURCE}/web/compress.mjs ${OUT}/quibblo.wasm ${OUT}/quibblo.data
+                        ${OUT}/quibblo.js
+                RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot compress the browser build's files")
+endif()

@@ -113,12 +113,16 @@ var Module = {
   print: (line) => console.log(line),
   printErr: (line) => console.warn(line),
   preRun: [() => {
-    // The save lives where SDL puts the per-user folder in a browser, kept in IndexedDB.
-    FS.mkdir("/libsdl");
-    FS.mount(IDBFS, {}, "/libsdl");
+    // The save lives where SDL puts the per-user folder in a browser, kept in IndexedDB; the
+    // opening's pictures that the game keeps for the next start have a database of their own, so
+    // that a browser short of room for them still stores the save.
+    for (const folder of ["/libsdl", "/kept-pictures"]) {
+      FS.mkdir(folder);
+      FS.mount(IDBFS, {}, folder);
+    }
     addRunDependency("quibblo-save");
     FS.syncfs(true, (err) => {
-      if (err) console.warn("quibblo: the stored save could not be read: " + err);
+      if (err) console.warn("quibblo: the stored files could not all be read: " + err);
       removeRunDependency("quibblo-save");
     });
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
@@ -136,15 +140,23 @@ var Module = {
     if ("serviceWorker" in navigator && location.protocol !== "file:")
       navigator.serviceWorker.register("service-worker.js").catch(() => {});
   },
-  // Called by the game after every save, so a closed tab loses as little as possible.
-  quibbloSaved: () => {
+  // Called by the game after every save, so a closed tab loses as little as possible, and with
+  // `save` false after it wrote other files to keep (the first frame's pictures). "synced" is
+  // said once the last save is in the browser's storage.
+  quibbloSaved: (save = true) => {
+    if (save) Module.quibbloSaveToTell = true;
     if (Module.quibbloSyncing) { Module.quibbloSyncAgain = true; return; }
     Module.quibbloSyncing = true;
     FS.syncfs(false, (err) => {
       Module.quibbloSyncing = false;
-      if (err) console.warn("quibblo: the save could not be stored: " + err);
-      if (Module.quibbloSyncAgain) { Module.quibbloSyncAgain = false; Module.quibbloSaved(); }
-      else console.log('{"ev":"web","op":"synced"}');
+      if (err) console.warn("quibblo: the save or the kept pictures could not be stored: " + err);
+      if (Module.quibbloSyncAgain) {
+        Module.quibbloSyncAgain = false;
+        Module.quibbloSaved(false);
+      } else if (Module.quibbloSaveToTell) {
+        Module.quibbloSaveToTell = false;
+        console.log('{"ev":"web","op":"synced"}');
+      }
     });
   },
   quibbloExited: () => {

@@ -122,7 +122,14 @@ struct Session::Impl {
 bool Session::Impl::openBackends(std::string& error) {
   if (!options.headless) {
     try {
-      display = std::make_unique<sdl::SdlDisplay>(assets.manifest, fontPath, options.windowed);
+#ifdef __EMSCRIPTEN__
+      // In a browser the opening's art takes most of the start to rasterise: its pixels are kept
+      // for the next start, in a folder the page keeps in the browser's storage.
+      const std::string keptPictures = "/kept-pictures";
+#else
+      const std::string keptPictures;
+#endif
+      display = std::make_unique<sdl::SdlDisplay>(assets.manifest, fontPath, options.windowed, keptPictures);
       if (options.ads != AdsMode::None)
         houseAd = std::make_unique<sdl::HouseAdWindow>(*display, assets.manifest, fontPath);
     } catch (const sdl::SdlError& e) {

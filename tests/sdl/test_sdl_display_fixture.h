@@ -2,11 +2,15 @@
 // A small stage of 100 x 200 units, with its art written into a temporary folder, for the SDL
 // display tests.
 
+#include <SDL2/SDL.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "platform/sdl/painter.h"
 #include "stage/stage.h"
 
 namespace sdltest {
@@ -26,6 +30,29 @@ struct TempDir {
   ~TempDir() { std::filesystem::remove_all(path); }
   void write(const std::string& name, const std::string& text) const {
     std::ofstream(path / name) << text;
+  }
+};
+
+// A software-rendered target of `width` x `height` pixels, on which a painter draws a frame that
+// is read back.
+struct Target {
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+  Target(int width, int height)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer(SDL_CreateSoftwareRenderer(surface)) {}
+  ~Target() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+  std::vector<Uint8> draw(sdl::StagePainter& painter, const stage::Stage& stage) {
+    SDL_RenderClear(renderer);
+    painter.paint(stage, {0, 0, surface->w, surface->h});
+    SDL_RenderPresent(renderer);
+    const auto* pixels = static_cast<const Uint8*>(surface->pixels);
+    return {pixels, pixels + surface->pitch * surface->h};
   }
 };
 

@@ -15,21 +15,9 @@
 
 namespace {
 
-// A software-rendered target three times the stage's size, so the art is rasterised at scale 3.
-struct Target {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 300, 600, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ~Target() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  std::vector<Uint8> draw(sdl::StagePainter& painter, const stage::Stage& stage) {
-    SDL_RenderClear(renderer);
-    painter.paint(stage, {0, 0, surface->w, surface->h});
-    SDL_RenderPresent(renderer);
-    const auto* pixels = static_cast<const Uint8*>(surface->pixels);
-    return {pixels, pixels + surface->pitch * surface->h};
-  }
+// A target three times the stage's size, so the art is rasterised at scale 3.
+struct Target : sdltest::Target {
+  Target() : sdltest::Target(300, 600) {}
 };
 
 class Prepare : public ::testing::Test {

@@ -8,6 +8,10 @@
 #include "platform/sdl/window_manager.h"
 #include "platform/threads.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace sdl {
 namespace {
 
@@ -59,8 +63,10 @@ SDL_ScaleMode scaleModeOf(platform::Quality q) {
 
 }  // namespace
 
-SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontPath, bool windowed)
+SdlDisplay::SdlDisplay(const stage::Manifest& manifest, const std::string& fontPath, bool windowed,
+                       const std::string& keptPictures)
     : manifest_(manifest), fontPath_(fontPath), windowed_(windowed) {
+  if (!keptPictures.empty()) kept_ = std::make_unique<KeptPictures>(keptPictures);
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a real mouse must not also come as a finger
@@ -148,6 +154,18 @@ void SdlDisplay::makePainter(const StagePainter::ArtFiles* files) {
   painter_->setScaleMode(scaleMode_);
   painter_->setStandIns(true);
   painter_->setPrefetch(true);
+  painter_->keepPictures(kept_.get());
+}
+
+void SdlDisplay::storeKeptPictures() {
+  painter_->keepPictures(nullptr);
+  if (kept_->store()) {
+#ifdef __EMSCRIPTEN__
+    // A browser keeps files in memory: the page copies them into the browser's storage.
+    EM_ASM({ if (Module.quibbloSaved) Module.quibbloSaved(false); });
+#endif
+  }
+  kept_.reset();
 }
 
 void SdlDisplay::rebuildPainter() {
@@ -305,6 +323,7 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
   if (owed_ >= frequency_) owed_ %= frequency_;  // after a stall: skip the ticks that were missed
 
   const bool firstFrameUp = drawnOnce_;
+  if (firstFrameUp && kept_) storeKeptPictures();
   // A screen that stands still is not drawn again, but for a picture that has come in place of
   // its stand-in: an idle home costs next to nothing.
   if (focused_ && (dirty_ || stage.displayVersion() != drawnVersion_ || painter_->upgradesReady())) {

@@ -14,6 +14,7 @@
 #include "platform/device.h"
 #include "platform/sdl/handles.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/kept_pictures.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/screenshot.h"
 #include "stage/manifest.h"
@@ -37,9 +38,11 @@ class SdlDisplay : public platform::Device {
  public:
   // Opens the window (full screen on the desktop, or a portrait window that fits the desktop when
   // `windowed`) and reads the manifest's art for it; the art is rasterised while the first frames
-  // play (see StagePainter). Throws SdlError when there is no video device or an image file or the
-  // font cannot be read.
-  SdlDisplay(const stage::Manifest& manifest, const std::string& fontPath, bool windowed);
+  // play (see StagePainter). With `keptPictures`, a folder, the first frame's pictures are kept
+  // there for the next start (see KeptPictures). Throws SdlError when there is no video device or
+  // an image file or the font cannot be read.
+  SdlDisplay(const stage::Manifest& manifest, const std::string& fontPath, bool windowed,
+             const std::string& keptPictures = {});
   ~SdlDisplay() override;
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -81,6 +84,7 @@ class SdlDisplay : public platform::Device {
   void setFullScreen(bool full);
   stage::Point windowToStage(double x, double y) const;  // window coordinates, not pixels
   void restartClock();
+  void storeKeptPictures();  // once the first frame is up
 
   const stage::Manifest& manifest_;
   std::string fontPath_;
@@ -91,6 +95,7 @@ class SdlDisplay : public platform::Device {
   std::unique_ptr<StagePainter> painter_;  // its textures belong to the renderer
   CompanionWindow* companion_ = nullptr;
   std::unique_ptr<Screenshotter> screenshotter_;
+  std::unique_ptr<KeptPictures> kept_;  // until the first frame is up
   Letterbox letterbox_;
   int outputWidth_ = 0, outputHeight_ = 0;
   SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;

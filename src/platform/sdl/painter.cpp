@@ -257,9 +257,15 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
       return other;
     }
   const auto job = jobs_.find(key);
-  SDL_Surface* surface = job != jobs_.end() ? pool_->take(job->second)
-                         : onDemand         ? rasteriseSvg(onDemandJob(key))
-                                            : rasteriseSvg(jobOf(p, folder));
+  SDL_Surface* surface = nullptr;
+  if (job != jobs_.end() && kept_ && (surface = kept_->find(pool_->job(job->second)))) {
+    pool_->drop(job->second);
+  } else if (job != jobs_.end()) {
+    surface = pool_->take(job->second);
+    if (kept_) kept_->keep(pool_->job(job->second), surface);
+  } else {
+    surface = onDemand ? rasteriseSvg(onDemandJob(key)) : rasteriseSvg(jobOf(p, folder));
+  }
   if (job == jobs_.end()) return art_[key] = upload(surface);
   ++uploaded_;
   return uploadPrepared(key, surface);

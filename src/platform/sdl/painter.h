@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/sdl/atlas.h"
+#include "platform/sdl/kept_pictures.h"
 #include "platform/sdl/raster_pool.h"
 #include "platform/sdl/text_cache.h"
 #include "stage/manifest.h"
@@ -79,6 +80,9 @@ class StagePainter {
   void setPrefetch(bool on) { prefetchOn_ = on; }
   // Pictures rasterised ahead that prepareSome has still to upload.
   bool prefetching() const { return !prefetchJobs_.empty(); }
+  // While set (null: not), the manifest's art that a paint draws is taken from `kept` when it
+  // holds the picture, and given to it when it had to be rasterised.
+  void keepPictures(KeptPictures* kept) { kept_ = kept; }
 
  private:
   // What the picture of a shape or image depends on; its place in the box does not matter.
@@ -179,6 +183,7 @@ class StagePainter {
   std::unique_ptr<RasterPool> prefetch_;
   std::vector<ArtKey> prefetchKeys_;            // of prefetch_'s jobs
   std::map<ArtKey, std::size_t> prefetchJobs_;  // those not taken yet, by job
+  KeptPictures* kept_ = nullptr;
   std::unique_ptr<TextCache> text_;
   bool cacheOn_ = true;
   std::size_t lastCached_ = 0;

@@ -131,4 +131,13 @@ SDL_Surface* RasterPool::take(std::size_t job) {
   return std::exchange(slot.surface, nullptr);
 }
 
+void RasterPool::drop(std::size_t job) {
+  std::unique_lock lock(mutex_);
+  Slot& slot = slots_.at(job);
+  if (slot.state == State::Waiting) slot.state = State::Done;
+  done_.wait(lock, [&] { return slot.state != State::Working; });
+  SDL_FreeSurface(std::exchange(slot.surface, nullptr));
+  slot.state = State::Taken;
+}
+
 }  // namespace sdl

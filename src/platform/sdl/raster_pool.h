@@ -41,6 +41,9 @@ class RasterPool {
   // The job's surface, owned by the caller; each job is taken once. Throws SdlError naming the
   // job's source, at every call, when it cannot be rasterised.
   SDL_Surface* take(std::size_t job);
+  // The caller has the job's picture from elsewhere: it counts as taken, and no thread begins it.
+  void drop(std::size_t job);
+  const RasterJob& job(std::size_t job) const { return jobs_.at(job); }
   std::size_t size() const { return jobs_.size(); }
 
  private:
