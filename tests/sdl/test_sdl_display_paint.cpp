@@ -151,6 +151,43 @@ TEST(PaintLarge, TurnedArtLargerThanTheStageIsDrawnWhole) {
       if (std::hypot(x - 360, y - 640) < 480) expectNear(s, x, y, {255, 0, 255}, "turned square");
 }
 
+// Art is skipped only when it lies wholly off the stage: art reaching onto it by a pixel, by its
+// turn, its scale or the stroke round its box, is drawn.
+TEST(PaintEdges, ArtReachingOntoTheStageIsDrawn) {
+  sdltest::TempDir dir;
+  dir.write("pink.svg", sdltest::kPinkSvg);
+  const stage::Manifest manifest = stage::Manifest::parse(R"({
+    "stage": { "width": 100, "height": 200, "background": "#ffffff" },
+    "main": "main",
+    "symbols": {
+      "square": { "elements": [ { "image": { "file": "pink.svg", "w": 20, "h": 20 } } ] },
+      "main": { "elements": [
+        { "image": { "file": "pink.svg", "x": -19, "y": 10, "w": 20, "h": 20 } },
+        { "image": { "file": "pink.svg", "x": 99, "y": 40, "w": 20, "h": 20 } },
+        { "image": { "file": "pink.svg", "x": 40, "y": -19, "w": 20, "h": 20 } },
+        { "image": { "file": "pink.svg", "x": 10, "y": 199, "w": 20, "h": 20 } },
+        { "symbol": "square", "keys": [ { "frame": 1, "x": 50, "y": 215, "rotation": 180 } ] },
+        { "symbol": "square", "keys": [ { "frame": 1, "x": 60, "y": -50, "scale": 3 } ] },
+        { "shape": { "kind": "rect", "x": 70, "y": 204, "w": 20, "h": 20, "radius": 2,
+                     "fill": "#00ff00", "stroke": "#0000ff", "strokeWidth": 10 } }
+      ] }
+    }
+  })",
+                                                          dir.path.string());
+  stage::Stage stage(manifest);
+  stage.start();
+  sdl::Screenshotter shots(manifest, fontPath());
+  const SDL_Surface& s = shots.render(stage);
+  expectNear(s, 0, 20, {255, 0, 255}, "a pixel in from the left");
+  expectNear(s, 99, 50, {255, 0, 255}, "a pixel in from the right");
+  expectNear(s, 50, 0, {255, 0, 255}, "a pixel in from the top");
+  expectNear(s, 20, 199, {255, 0, 255}, "a pixel in from the bottom");
+  expectNear(s, 40, 198, {255, 0, 255}, "turned up from below the stage");
+  expectNear(s, 70, 5, {255, 0, 255}, "grown down from above the stage");
+  expectNear(s, 80, 199, {0, 0, 255}, "stroke reaching up from below the stage");
+  expectNear(s, 50, 100, {255, 255, 255}, "the middle, where nothing is");
+}
+
 TEST(PaintErrors, ABadImageFileIsNamed) {
   sdltest::TempDir dir;
   dir.write("broken.svg", "this is not a picture");

@@ -58,6 +58,28 @@ double resolutionFor(const stage::Matrix& m) {
   return 2;
 }
 
+// Where the picture of a shape or image goes in its clip: a stroked shape's picture reaches past
+// its box by the stroke.
+stage::Rect artRect(const stage::Primitive& p) {
+  const double margin = p.kind == PrimitiveKind::Image ? 0 : shapeMargin(p);
+  return {p.box.x - margin, p.box.y - margin, p.box.w + 2 * margin, p.box.h + 2 * margin};
+}
+
+// True when `local` mapped by `m`, turned or not, lies wholly outside the stage (`width` x
+// `height`) by more than `slack` (stage units; filtering and rounding reach a pixel or so past a
+// quad): it adds no pixel to the frame.
+bool outsideStage(const stage::Matrix& m, const stage::Rect& local, double width, double height,
+                  double slack) {
+  double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  for (const stage::Point corner : {stage::Point{local.x, local.y}, {local.x + local.w, local.y},
+                                    {local.x, local.y + local.h}, {local.x + local.w, local.y + local.h}}) {
+    const stage::Point q = m.apply(corner);
+    left = std::min(left, q.x), right = std::max(right, q.x);
+    top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+  }
+  return right < -slack || bottom < -slack || left > width + slack || top > height + slack;
+}
+
 Uint8 toByte(double v) {
   return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
@@ -451,9 +473,12 @@ bool StagePainter::Layer::operator==(const Layer& o) const {
 
 void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip,
                               std::vector<std::size_t>& jobs,
-                              std::vector<ArtKey>& onDemand) const {
+                              std::vector<ArtKey>& onDemand, double slack) const {
   if (!clip.visible() || clip.transform().alpha <= 0) return;
-  if (const stage::Primitive* p = clip.primitive(); p && hasArt(*p)) {
+  const stage::Primitive* p = clip.primitive();
+  const stage::Manifest& manifest = stage.manifest();
+  if (p && hasArt(*p) &&
+      !outsideStage(stage.worldMatrix(clip), artRect(*p), manifest.width(), manifest.height(), slack)) {
     const ArtKey key = drawnKey(stage, clip);
     if (!art_.contains(key)) {
       if (auto job = jobs_.find(key); job != jobs_.end())
@@ -463,23 +488,24 @@ void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip
         onDemand.push_back(key);
     }
   }
-  for (const stage::Clip* child : clip.children()) missingArt(stage, *child, jobs, onDemand);
+  for (const stage::Clip* child : clip.children()) missingArt(stage, *child, jobs, onDemand, slack);
 }
 
 void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   ++paints_;
   takeUpgrades();
-  {
-    // The art this frame needs first, rasterised by the threads and this one together.
-    std::vector<std::size_t> missing;
-    std::vector<ArtKey> onDemand;
-    missingArt(stage, stage.root(), missing, onDemand);
-    if (missing.size() > 1) pool_->hurry(missing, rasterThreads());
-    prepareOnDemand(onDemand);
-  }
   const stage::Manifest& manifest = stage.manifest();
   const Frame f{double(viewport.x), double(viewport.y), viewport.w / manifest.width(),
                 viewport.h / manifest.height()};
+  {
+    // The art this frame needs first, rasterised by the threads and this one together. Art off the
+    // stage is left to the threads, or to the frame that brings it on.
+    std::vector<std::size_t> missing;
+    std::vector<ArtKey> onDemand;
+    missingArt(stage, stage.root(), missing, onDemand, slackOf(f));
+    if (missing.size() > 1) pool_->hurry(missing, rasterThreads());
+    prepareOnDemand(onDemand);
+  }
   std::vector<Layer> layers;
   layers.reserve(seen_.size());
   collectLayers(stage.root(), 0, 1.0, layers);
@@ -612,11 +638,11 @@ void StagePainter::drawLeaf(const stage::Stage& stage, const stage::Clip& clip, 
         quad(nullptr, m, p.box, {p.fill.r, p.fill.g, p.fill.b, toByte(alpha * p.fill.a / 255)}, f);
         return;
       }
+      const stage::Rect r = artRect(p);
+      const stage::Manifest& manifest = stage.manifest();
+      if (outsideStage(m, r, manifest.width(), manifest.height(), slackOf(f))) return;
       const ArtKey key = drawnKey(stage, clip);
-      SDL_Texture* t = art(key, p, stage.manifest().folder());
-      const double margin = p.kind == PrimitiveKind::Image ? 0 : shapeMargin(p);
-      const stage::Rect r{p.box.x - margin, p.box.y - margin, p.box.w + 2 * margin,
-                          p.box.h + 2 * margin};
+      SDL_Texture* t = art(key, p, manifest.folder());
       const auto placed = placed_.find(key);
       if (t) quad(t, m, r, {255, 255, 255, toByte(alpha)}, f, placed != placed_.end() ? &placed->second : nullptr);
       return;

@@ -5,7 +5,8 @@
 // a frame is only textured quads: each leaf is mapped by its world matrix (rotation and scale
 // exact) and faded by the product of the alphas along its ancestors. The small pictures prepared
 // ahead share the pages of an atlas, so that a frame seldom switches textures. Nothing is
-// rasterised at construction: a frame prepares at once the art it draws, and prepareSome has
+// rasterised at construction: a frame prepares at once the art it draws (none wholly off the
+// stage, such as a character waiting below it to rise), and prepareSome has
 // background threads rasterise the rest and uploads it a little at a time. The pictures of on-demand symbols (many,
 // few of them shown at once) are left out of that: a frame rasterises those it draws, and only the
 // most recently drawn of them are kept.
@@ -16,6 +17,7 @@
 
 #include <SDL2/SDL_render.h>
 
+#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -126,9 +128,13 @@ class StagePainter {
   SDL_Texture* upload(SDL_Surface* surface);                               // frees the surface
   // Into art_, onto a page of the atlas when it fits there; frees the surface.
   SDL_Texture* uploadPrepared(const ArtKey& key, SDL_Surface* surface);
-  // The jobs of the art under `clip` that a frame draws and that is not ready yet.
+  // The jobs of the art under `clip` that a frame draws and that is not ready yet; art farther
+  // than `slack` (stage units) outside the stage adds nothing to the frame and is left out.
   void missingArt(const stage::Stage& stage, const stage::Clip& clip,
-                  std::vector<std::size_t>& jobs, std::vector<ArtKey>& onDemand) const;
+                  std::vector<std::size_t>& jobs, std::vector<ArtKey>& onDemand,
+                  double slack) const;
+  // Two output pixels, in stage units: as far as filtering and rounding take a quad's pixels.
+  static double slackOf(const Frame& f) { return 2 / std::min(f.sx, f.sy); }
   // Another size of the same on-demand picture, already a texture; null when there is none.
   SDL_Texture* standIn(const ArtKey& key);
   // Uploads the upgrades the background threads have finished.
