@@ -323,7 +323,8 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
   if (owed_ >= frequency_) owed_ %= frequency_;  // after a stall: skip the ticks that were missed
 
   const bool firstFrameUp = drawnOnce_;
-  if (firstFrameUp && kept_) storeKeptPictures();
+  // Once the art waiting off the stage is ready too, so that the next start keeps it as well.
+  if (firstFrameUp && kept_ && !painter_->offStageWaiting()) storeKeptPictures();
   // A screen that stands still is not drawn again, but for a picture that has come in place of
   // its stand-in: an idle home costs next to nothing.
   if (focused_ && (dirty_ || stage.displayVersion() != drawnVersion_ || painter_->upgradesReady())) {

@@ -17,6 +17,7 @@
 #include "platform/parallel_for.h"
 #include "platform/sdl/error.h"
 #include "platform/sdl/shape_svg.h"
+#include "platform/threads.h"
 
 namespace sdl {
 namespace {
@@ -278,19 +279,32 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
       }
       return other;
     }
-  const auto job = jobs_.find(key);
-  SDL_Surface* surface = nullptr;
-  if (job != jobs_.end() && kept_ && (surface = kept_->find(pool_->job(job->second)))) {
-    pool_->drop(job->second);
-  } else if (job != jobs_.end()) {
-    surface = pool_->take(job->second);
-    if (kept_) kept_->keep(pool_->job(job->second), surface);
+  if (const auto job = jobs_.find(key); job != jobs_.end()) return preparePooled(job->second);
+  return art_[key] = upload(onDemand ? rasteriseSvg(onDemandJob(key)) : rasteriseSvg(jobOf(p, folder)));
+}
+
+SDL_Texture* StagePainter::preparePooled(std::size_t job) {
+  SDL_Surface* surface = kept_ ? kept_->find(pool_->job(job)) : nullptr;
+  if (surface) {
+    pool_->drop(job);
   } else {
-    surface = onDemand ? rasteriseSvg(onDemandJob(key)) : rasteriseSvg(jobOf(p, folder));
+    surface = pool_->take(job);
+    if (kept_) kept_->keep(pool_->job(job), surface);
   }
-  if (job == jobs_.end()) return art_[key] = upload(surface);
   ++uploaded_;
-  return uploadPrepared(key, surface);
+  return uploadPrepared(jobKeys_[job], surface);
+}
+
+bool StagePainter::prepareOneOffStage() {
+  while (!offStage_.empty()) {
+    const std::size_t job = offStage_.back();
+    offStage_.pop_back();
+    if (!art_.contains(jobKeys_[job])) {
+      preparePooled(job);
+      return true;
+    }
+  }
+  return false;
 }
 
 SDL_Texture* StagePainter::standIn(const ArtKey& key) {
@@ -434,6 +448,9 @@ SDL_Texture* StagePainter::uploadPrepared(const ArtKey& key, SDL_Surface* surfac
 
 bool StagePainter::prepareSome(double budgetMs) {
   if (uploaded_ == pool_->size() && !prefetching()) return true;
+  // Without threads nothing rasterises behind the frames: the art left out of the first frame
+  // for being off the stage is rasterised here, one picture a pass, before it comes on.
+  if (!platform::kThreads && prepareOneOffStage()) return false;
   pool_->startAll(rasterThreads());
   const Uint64 start = SDL_GetPerformanceCounter();
   const double budget = budgetMs * double(SDL_GetPerformanceFrequency()) / 1000;
@@ -473,22 +490,24 @@ bool StagePainter::Layer::operator==(const Layer& o) const {
 
 void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip,
                               std::vector<std::size_t>& jobs,
-                              std::vector<ArtKey>& onDemand, double slack) const {
+                              std::vector<ArtKey>& onDemand, std::vector<std::size_t>& offStage,
+                              double slack) const {
   if (!clip.visible() || clip.transform().alpha <= 0) return;
   const stage::Primitive* p = clip.primitive();
   const stage::Manifest& manifest = stage.manifest();
-  if (p && hasArt(*p) &&
-      !outsideStage(stage.worldMatrix(clip), artRect(*p), manifest.width(), manifest.height(), slack)) {
+  if (p && hasArt(*p)) {
     const ArtKey key = drawnKey(stage, clip);
+    const bool off =
+        outsideStage(stage.worldMatrix(clip), artRect(*p), manifest.width(), manifest.height(), slack);
     if (!art_.contains(key)) {
       if (auto job = jobs_.find(key); job != jobs_.end())
-        jobs.push_back(job->second);
-      else if (onDemandJobs_.contains(atFullSize(key)) &&
+        (off ? offStage : jobs).push_back(job->second);
+      else if (!off && onDemandJobs_.contains(atFullSize(key)) &&
                std::find(onDemand.begin(), onDemand.end(), key) == onDemand.end())
         onDemand.push_back(key);
     }
   }
-  for (const stage::Clip* child : clip.children()) missingArt(stage, *child, jobs, onDemand, slack);
+  for (const stage::Clip* child : clip.children()) missingArt(stage, *child, jobs, onDemand, offStage, slack);
 }
 
 void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
@@ -502,7 +521,8 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
     // stage is left to the threads, or to the frame that brings it on.
     std::vector<std::size_t> missing;
     std::vector<ArtKey> onDemand;
-    missingArt(stage, stage.root(), missing, onDemand, slackOf(f));
+    offStage_.clear();
+    missingArt(stage, stage.root(), missing, onDemand, offStage_, slackOf(f));
     if (missing.size() > 1) pool_->hurry(missing, rasterThreads());
     prepareOnDemand(onDemand);
   }

@@ -85,6 +85,8 @@ class StagePainter {
   // While set (null: not), the manifest's art that a paint draws is taken from `kept` when it
   // holds the picture, and given to it when it had to be rasterised.
   void keepPictures(KeptPictures* kept) { kept_ = kept; }
+  // The last paint left out art of the manifest for being off the stage, and it is not ready yet.
+  bool offStageWaiting() const { return !offStage_.empty(); }
 
  private:
   // What the picture of a shape or image depends on; its place in the box does not matter.
@@ -132,7 +134,11 @@ class StagePainter {
   // than `slack` (stage units) outside the stage adds nothing to the frame and is left out.
   void missingArt(const stage::Stage& stage, const stage::Clip& clip,
                   std::vector<std::size_t>& jobs, std::vector<ArtKey>& onDemand,
-                  double slack) const;
+                  std::vector<std::size_t>& offStage, double slack) const;
+  // The pool's job, from the kept pictures or rasterised here, into art_.
+  SDL_Texture* preparePooled(std::size_t job);
+  // Prepares one picture of offStage_ not ready yet; false when there is none.
+  bool prepareOneOffStage();
   // Two output pixels, in stage units: as far as filtering and rounding take a quad's pixels.
   static double slackOf(const Frame& f) { return 2 / std::min(f.sx, f.sy); }
   // Another size of the same on-demand picture, already a texture; null when there is none.
@@ -177,6 +183,7 @@ class StagePainter {
   std::map<ArtKey, SDL_Rect> placed_;  // the art in art_ that is on a page of atlas_
   std::map<ArtKey, std::size_t> jobs_;  // the manifest's art, by job of pool_
   std::vector<ArtKey> jobKeys_;
+  std::vector<std::size_t> offStage_;  // jobs of art the last paint left out for being off the stage
   std::unique_ptr<RasterPool> pool_;
   std::size_t uploaded_ = 0;  // jobs of pool_ now in art_
   std::map<ArtKey, RasterJob> onDemandJobs_;       // the pictures of on-demand symbols, at resolution 1
