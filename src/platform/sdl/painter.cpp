@@ -497,9 +497,9 @@ void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip
   const stage::Manifest& manifest = stage.manifest();
   if (p && hasArt(*p)) {
     const ArtKey key = drawnKey(stage, clip);
-    const bool off =
-        outsideStage(stage.worldMatrix(clip), artRect(*p), manifest.width(), manifest.height(), slack);
     if (!art_.contains(key)) {
+      const bool off =
+          outsideStage(stage.worldMatrix(clip), artRect(*p), manifest.width(), manifest.height(), slack);
       if (auto job = jobs_.find(key); job != jobs_.end())
         (off ? offStage : jobs).push_back(job->second);
       else if (!off && onDemandJobs_.contains(atFullSize(key)) &&
@@ -518,7 +518,8 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
                 viewport.h / manifest.height()};
   {
     // The art this frame needs first, rasterised by the threads and this one together. Art off the
-    // stage is left to the threads, or to the frame that brings it on.
+    // stage is left to the threads (without threads, to prepareSome), or to the frame that brings
+    // it on.
     std::vector<std::size_t> missing;
     std::vector<ArtKey> onDemand;
     offStage_.clear();

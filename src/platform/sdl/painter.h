@@ -6,9 +6,10 @@
 // exact) and faded by the product of the alphas along its ancestors. The small pictures prepared
 // ahead share the pages of an atlas, so that a frame seldom switches textures. Nothing is
 // rasterised at construction: a frame prepares at once the art it draws (none wholly off the
-// stage, such as a character waiting below it to rise), and prepareSome has
-// background threads rasterise the rest and uploads it a little at a time. The pictures of on-demand symbols (many,
-// few of them shown at once) are left out of that: a frame rasterises those it draws, and only the
+// stage, such as a character waiting below it to rise), and prepareSome has background threads
+// rasterise the rest (without threads, it rasterises the art waiting off the stage itself, a
+// picture a call) and uploads it a little at a time. The pictures of on-demand symbols (many, few
+// of them shown at once) are left out of that: a frame rasterises those it draws, and only the
 // most recently drawn of them are kept.
 //
 // The longest run of clips from the bottom of the drawing order that has not changed for a few
