@@ -33,7 +33,7 @@ SDL_Surface* rasteriseSvg(const RasterJob& job) {
 }
 
 RasterPool::RasterPool(std::vector<RasterJob> jobs)
-    : jobs_(std::move(jobs)), slots_(jobs_.size()) {}
+    : jobs_(std::move(jobs)), format_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)), slots_(jobs_.size()) {}
 
 RasterPool::~RasterPool() {
   {
@@ -43,6 +43,7 @@ RasterPool::~RasterPool() {
   wake_.notify_all();
   for (std::thread& t : threads_) t.join();
   for (Slot& s : slots_) SDL_FreeSurface(s.surface);
+  SDL_FreeFormat(format_);
 }
 
 void RasterPool::hurry(const std::vector<std::size_t>& jobs, unsigned threads) {

@@ -60,6 +60,10 @@ class RasterPool {
   void run(std::size_t job, std::unique_lock<std::mutex>& lock);  // unlocks while rasterising
 
   const std::vector<RasterJob> jobs_;
+  // The rasterised surfaces' format description, which SDL shares between all surfaces of a format
+  // under a lock of its own that the race checker cannot see: made by the thread that owns the
+  // pool, before any worker starts, so that reading a taken surface's format is ordered after it.
+  SDL_PixelFormat* const format_;
   std::mutex mutex_;
   std::condition_variable done_;
   std::condition_variable wake_;  // the threads: a job to take, or stop
