@@ -22,7 +22,9 @@ FadeClip::FadeClip(stage::Clip& clip) : clip_(clip) {
   clip_.addFrameScript(30, stage::handler<&FadeClip::frame30>(this));
 }
 
-ClosablePanel::ClosablePanel(stage::Clip& clip, GameState& game) : clip_(clip), game_(game) {
+ClosablePanel::ClosablePanel(stage::Clip& clip, GameState& game, Presses presses)
+    : clip_(clip), game_(game) {
+  if (presses == Presses::PassThrough) clip_.setMouseEnabled(false);
   clip_.addFrameScript(2, stage::handler<&ClosablePanel::opened>(this));
 }
 

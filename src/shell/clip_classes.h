@@ -32,10 +32,12 @@ class FadeClip final : public stage::ClipBehaviour {
 };
 
 // Closed at frame 1; open at frame 2, where it arms its close button, which closes it with a click.
-// The artwork fills it; the game sets nothing in it.
+// The artwork fills it; the game sets nothing in it. A panel that opens over a control the player
+// must still reach lets presses through everywhere but on its close button.
 class ClosablePanel final : public stage::ClipBehaviour {
  public:
-  ClosablePanel(stage::Clip& clip, GameState& game);
+  enum class Presses { Caught, PassThrough };
+  ClosablePanel(stage::Clip& clip, GameState& game, Presses presses = Presses::Caught);
   void opened();
   void closebtx();
 

@@ -26,6 +26,12 @@ std::unique_ptr<stage::ClipBehaviour> make(stage::Clip& clip, GameState& game) {
     return std::make_unique<T>(clip);
 }
 
+// The rates panel opens over the summon button, whose next press must still start the draw that
+// closes the panel.
+std::unique_ptr<stage::ClipBehaviour> makeRatesPanel(stage::Clip& clip, GameState& game) {
+  return std::make_unique<ClosablePanel>(clip, game, ClosablePanel::Presses::PassThrough);
+}
+
 // The artwork names the class of each clip with behaviour of its own.
 constexpr std::array<std::pair<const char*, Make>, 10> kClipClasses{{
     {"backtransition_2", &make<ClosingTransition>},
@@ -33,7 +39,7 @@ constexpr std::array<std::pair<const char*, Make>, 10> kClipClasses{{
     {"egg_clip", &make<EggClip>},
     {"reveal_clip", &make<RevealClip>},
     {"stats_panel", &make<StatsPanel>},
-    {"rates_panel", &make<ClosablePanel>},
+    {"rates_panel", &makeRatesPanel},
     {"shoowunit_159", &make<DetailPanel>},
     {"chhehat_169", &make<CheatDialog>},
     {"creditsgo_167", &make<ClosablePanel>},

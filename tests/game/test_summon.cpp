@@ -226,8 +226,11 @@ TEST_F(Summon, PanelsOpenWithTheCountsAndCloseWhenADrawStarts) {
   EXPECT_EQ(g.stage.find("ratesshow")->currentFrame(), 2) << "opening one leaves the other open";
   g.release("ratesshow.closebt");
   EXPECT_EQ(g.stage.find("ratesshow")->currentFrame(), 1);
+  g.click("ratesbt");
   g.press("gachabt");
+  EXPECT_EQ(g.game.gachapart, 2) << "the summon button under the rates panel takes the press";
   EXPECT_EQ(stats->currentFrame(), 1);
+  EXPECT_EQ(g.stage.find("ratesshow")->currentFrame(), 1);
   for (int i = 0; i < 60 && g.game.gachapart != 4; ++i) g.ticks(1);
   g.click("pullsbt");
   g.plays();
