@@ -196,12 +196,17 @@ const startingFiles = {
     let offset = 8 + indexLength;
     if (offset > bytes.length) throw new Error("quibblo.data is cut off in its index");
     const index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, offset)));
-    const folders = new Set();
+    // Each file is made in its folder's node and handed its bytes, as the in-memory file system
+    // does for a file written whole: going by path, hundreds of files cost a phone 40 ms.
+    const folders = new Map();
     for (const [path, size] of index) {
       if (offset + size > bytes.length) throw new Error(`quibblo.data is cut off in ${path}`);
-      const folder = path.slice(0, path.lastIndexOf("/"));
-      if (!folders.has(folder)) FS.mkdirTree(folder), folders.add(folder);
-      FS.writeFile(path, bytes.subarray(offset, offset + size), { canOwn: true });
+      const slash = path.lastIndexOf("/"), folder = path.slice(0, slash);
+      if (!folders.has(folder)) folders.set(folder, (FS.mkdirTree(folder), FS.lookupPath(folder).node));
+      const parent = folders.get(folder);
+      const node = parent.node_ops.mknod(parent, path.slice(slash + 1), 0o100666, 0);
+      node.contents = bytes.subarray(offset, offset + size);
+      node.usedBytes = size;
       offset += size;
     }
   },
