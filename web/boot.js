@@ -197,7 +197,8 @@ const startingFiles = {
     if (offset > bytes.length) throw new Error("quibblo.data is cut off in its index");
     const index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, offset)));
     // Each file is made in its folder's node and handed its bytes, as the in-memory file system
-    // does for a file written whole: going by path, hundreds of files cost a phone 40 ms.
+    // does for a file written whole: going by path, the hundreds of files took
+    // 40-70 ms on a phone's CPU.
     const folders = new Map();
     for (const [path, size] of index) {
       if (offset + size > bytes.length) throw new Error(`quibblo.data is cut off in ${path}`);
@@ -213,6 +214,8 @@ const startingFiles = {
 };
 startingFiles.compile();
 startingFiles.fetchPackage();
+// Their failures are told once the runtime takes them, not as unhandled on the way.
+for (const pending of [storedFolders.reading, startingFiles.wasm, startingFiles.package]) pending.catch(() => {});
 
 var Module = {
   canvas,
