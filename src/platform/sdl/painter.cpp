@@ -687,6 +687,8 @@ void StagePainter::drawLeaf(const stage::Stage& stage, const stage::Clip& clip, 
 
 void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local,
                         SDL_Color color, const Frame& f, const SDL_Rect* part) {
+  // Blending at no opacity leaves every pixel as it was: a button's clear hit area costs nothing.
+  if (color.a == 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // Most art is neither rotated nor sheared: the renderers' rectangle blits are far faster than
   // triangles, above all in the software renderer.
