@@ -269,14 +269,18 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
   if (auto it = art_.find(key); it != art_.end()) return it->second;
   if (onDemand)
     if (SDL_Texture* ahead = takePrefetched(key)) return ahead;
+  if (onDemand && standInsOn_ && !heldAtAnySize(key) && comingAtAnySize(key)) {
+    // A size of it that a thread is rasterising already (for a clip fading in) is waited for: it
+    // is ready sooner than the wanted size rasterised here.
+    ArtKey smallest = key;
+    smallest.resolution = 0;
+    takeUpgrade(upgrades_.lower_bound(smallest));
+    if (auto it = art_.find(key); it != art_.end()) return it->second;
+  }
   if (onDemand && standInsOn_)
     if (SDL_Texture* other = standIn(key)) {
       onDemandDrawn_.erase(key);  // held once its upgrade is in
-      if (!upgrades_.contains(key)) {
-        auto upgrade = std::make_unique<RasterPool>(std::vector<RasterJob>{onDemandJob(key)});
-        upgrade->startAll(1);
-        upgrades_.emplace(key, std::move(upgrade));
-      }
+      rasteriseBehind(key);
       return other;
     }
   if (const auto job = jobs_.find(key); job != jobs_.end()) return preparePooled(job->second);
@@ -329,17 +333,38 @@ bool StagePainter::upgradesReady() const {
 }
 
 void StagePainter::takeUpgrades() {
-  for (auto it = upgrades_.begin(); it != upgrades_.end();) {
-    if (!it->second->finished()) {
-      ++it;
-      continue;
-    }
-    SDL_Texture* texture = upload(it->second->take(0));
-    if (const auto held = art_.find(it->first); held != art_.end()) SDL_DestroyTexture(held->second);
-    art_[it->first] = texture;
-    onDemandDrawn_[it->first] = paints_;
-    it = upgrades_.erase(it);
-  }
+  for (auto it = upgrades_.begin(); it != upgrades_.end();) it = it->second->finished() ? takeUpgrade(it) : std::next(it);
+}
+
+std::map<StagePainter::ArtKey, std::unique_ptr<RasterPool>>::iterator StagePainter::takeUpgrade(
+    std::map<ArtKey, std::unique_ptr<RasterPool>>::iterator it) {
+  SDL_Texture* texture = upload(it->second->take(0));
+  if (const auto held = art_.find(it->first); held != art_.end()) SDL_DestroyTexture(held->second);
+  art_[it->first] = texture;
+  onDemandDrawn_[it->first] = paints_;
+  return upgrades_.erase(it);
+}
+
+void StagePainter::rasteriseBehind(const ArtKey& key) {
+  if (upgrades_.contains(key)) return;
+  auto job = std::make_unique<RasterPool>(std::vector<RasterJob>{onDemandJob(key)});
+  job->startAll(1);
+  upgrades_.emplace(key, std::move(job));
+}
+
+bool StagePainter::heldAtAnySize(const ArtKey& key) const {
+  // The sizes of one picture sit together, the resolution being the last of the key.
+  ArtKey smallest = key;
+  smallest.resolution = 0;
+  const auto it = art_.lower_bound(smallest);
+  return it != art_.end() && atFullSize(it->first) == atFullSize(key);
+}
+
+bool StagePainter::comingAtAnySize(const ArtKey& key) const {
+  ArtKey smallest = key;
+  smallest.resolution = 0;
+  const auto it = upgrades_.lower_bound(smallest);
+  return it != upgrades_.end() && atFullSize(it->first) == atFullSize(key);
 }
 
 void StagePainter::prepareOnDemand(const std::vector<ArtKey>& keys) {
@@ -491,8 +516,12 @@ bool StagePainter::Layer::operator==(const Layer& o) const {
 void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip,
                               std::vector<std::size_t>& jobs,
                               std::vector<ArtKey>& onDemand, std::vector<std::size_t>& offStage,
-                              double slack) const {
-  if (!clip.visible() || clip.transform().alpha <= 0) return;
+                              std::vector<ArtKey>& ahead, double slack) const {
+  if (!clip.visible()) return;
+  if (clip.transform().alpha <= 0) {
+    if (standInsOn_) unpreparedOnDemand(stage, clip, ahead, slack);
+    return;
+  }
   const stage::Primitive* p = clip.primitive();
   const stage::Manifest& manifest = stage.manifest();
   if (p && hasArt(*p)) {
@@ -507,7 +536,22 @@ void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip
         onDemand.push_back(key);
     }
   }
-  for (const stage::Clip* child : clip.children()) missingArt(stage, *child, jobs, onDemand, offStage, slack);
+  for (const stage::Clip* child : clip.children()) missingArt(stage, *child, jobs, onDemand, offStage, ahead, slack);
+}
+
+void StagePainter::unpreparedOnDemand(const stage::Stage& stage, const stage::Clip& clip,
+                                      std::vector<ArtKey>& out, double slack) const {
+  if (!clip.visible()) return;
+  const stage::Primitive* p = clip.primitive();
+  const stage::Manifest& manifest = stage.manifest();
+  if (p && hasArt(*p)) {
+    const ArtKey key = drawnKey(stage, clip);
+    if (onDemandJobs_.contains(atFullSize(key)) && !heldAtAnySize(key) && !comingAtAnySize(key) &&
+        std::find(out.begin(), out.end(), key) == out.end() &&
+        !outsideStage(stage.worldMatrix(clip), artRect(*p), manifest.width(), manifest.height(), slack))
+      out.push_back(key);
+  }
+  for (const stage::Clip* child : clip.children()) unpreparedOnDemand(stage, *child, out, slack);
 }
 
 void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
@@ -521,11 +565,12 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
     // stage is left to the threads (without threads, to prepareSome), or to the frame that brings
     // it on.
     std::vector<std::size_t> missing;
-    std::vector<ArtKey> onDemand;
+    std::vector<ArtKey> onDemand, ahead;
     offStage_.clear();
-    missingArt(stage, stage.root(), missing, onDemand, offStage_, slackOf(f));
+    missingArt(stage, stage.root(), missing, onDemand, offStage_, ahead, slackOf(f));
     if (missing.size() > 1) pool_->hurry(missing, rasterThreads());
     prepareOnDemand(onDemand);
+    for (const ArtKey& key : ahead) rasteriseBehind(key);
   }
   std::vector<Layer> layers;
   layers.reserve(seen_.size());
