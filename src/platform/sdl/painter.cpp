@@ -86,8 +86,9 @@ Uint8 toByte(double v) {
 }
 
 // A layer joins the cache once it has looked the same for this many paints in a row, so that one
-// changing every other frame does not have the cache rebuilt on each of them.
-constexpr int kSettledPaints = 3;
+// changing every other frame does not have the cache rebuilt on each of them; no more, so that a
+// page just turned to is drawn whole on as few frames as that allows.
+constexpr int kSettledPaints = 2;
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
