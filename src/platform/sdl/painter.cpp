@@ -81,6 +81,12 @@ bool outsideStage(const stage::Matrix& m, const stage::Rect& local, double width
   return right < -slack || bottom < -slack || left > width + slack || top > height + slack;
 }
 
+// The rectangle covers exactly `w` x `h` whole pixels.
+bool onWholePixels(const SDL_FRect& r, int w, int h) {
+  const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+  return whole(r.x) && whole(r.y) && std::abs(r.w - float(w)) < 1e-3f && std::abs(r.h - float(h)) < 1e-3f;
+}
+
 Uint8 toByte(double v) {
   return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
@@ -731,6 +737,16 @@ void StagePainter::drawLeaf(const stage::Stage& stage, const stage::Clip& clip, 
   }
 }
 
+void StagePainter::filter(SDL_Texture* texture, SDL_ScaleMode mode) {
+  SDL_ScaleMode now = mode;
+  if (SDL_GetTextureScaleMode(texture, &now) != 0 || now == mode) return;
+  // A renderer runs its draws in batches, reading each texture's filter then: those already made
+  // run first with the filter they were made with. The texture is drawn right after, so that the
+  // renderer binds it again.
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(texture, mode);
+}
+
 void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local,
                         SDL_Color color, const Frame& f, const SDL_Rect* part) {
   // Blending at no opacity leaves every pixel as it was: a button's clear hit area costs nothing.
@@ -750,12 +766,22 @@ void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stag
       return;
     }
     const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+    int w = 0, h = 0;
+    if (part) {
+      w = part->w, h = part->h;
+    } else {
+      SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    }
+    // Drawn at its own size on whole pixels, a picture comes out texel for texel whatever the
+    // filter, and the nearest texel costs a software rasteriser far less than blending four.
+    filter(texture, onWholePixels(dst, w, h) ? SDL_ScaleModeNearest : scaleMode_);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     SDL_RenderCopyExF(renderer_, texture, part, &dst, 0, nullptr, SDL_RendererFlip(flip));
     return;
   }
   if (texture) {
+    filter(texture, scaleMode_);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }

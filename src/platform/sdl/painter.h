@@ -187,6 +187,8 @@ class StagePainter {
   void drawLayers(const stage::Stage& stage, const stage::Clip& clip, double alpha, const Frame& f,
                   std::size_t& index, std::size_t first, std::size_t last);
   void drawLeaf(const stage::Stage& stage, const stage::Clip& clip, double alpha, const Frame& f);
+  // Sets the texture's filter for the draw that follows at once.
+  void filter(SDL_Texture* texture, SDL_ScaleMode mode);
   // `part`: where on `texture` the picture is; null when it is all of it.
   void quad(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local, SDL_Color color,
             const Frame& f, const SDL_Rect* part = nullptr);
