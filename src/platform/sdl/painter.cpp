@@ -552,8 +552,10 @@ void StagePainter::unpreparedOnDemand(const stage::Stage& stage, const stage::Cl
   const stage::Primitive* p = clip.primitive();
   const stage::Manifest& manifest = stage.manifest();
   if (p && hasArt(*p)) {
-    const ArtKey key = drawnKey(stage, clip);
-    if (onDemandJobs_.contains(atFullSize(key)) && !heldAtAnySize(key) && !comingAtAnySize(key) &&
+    // At its own size, which a clip fading in mostly comes to: a smaller one would be drawn once,
+    // as a stand-in, and crowd out pictures held for longer.
+    const ArtKey key = atFullSize(drawnKey(stage, clip));
+    if (onDemandJobs_.contains(key) && !heldAtAnySize(key) && !comingAtAnySize(key) &&
         std::find(out.begin(), out.end(), key) == out.end() &&
         !outsideStage(stage.worldMatrix(clip), artRect(*p), manifest.width(), manifest.height(), slack))
       out.push_back(key);

@@ -141,7 +141,7 @@ class StagePainter {
                   std::vector<std::size_t>& jobs, std::vector<ArtKey>& onDemand,
                   std::vector<std::size_t>& offStage, std::vector<ArtKey>& ahead, double slack) const;
   // The on-demand pictures under `clip`, drawn or not for its opacity, that are neither held nor
-  // being rasterised at any size.
+  // being rasterised at any size, at their own size.
   void unpreparedOnDemand(const stage::Stage& stage, const stage::Clip& clip, std::vector<ArtKey>& out,
                           double slack) const;
   // Some size of the on-demand picture is held as a texture; is being rasterised behind.
