@@ -195,7 +195,7 @@ void BM_PlayThrough(benchmark::State& state) {
       SDL_RenderClear(renderer);
       SDL_RenderCopy(renderer, full, nullptr, &stageRect);
       window.presentWaited();
-      floorMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      floorMs.push_back(msSince(start));
     }
   };
 
@@ -231,7 +231,7 @@ void BM_PlayThrough(benchmark::State& state) {
         window.presentWaited();
         drawnVersion = g.stage.displayVersion();
         if (!artReady || painter->prefetching()) artReady = painter->prepareSome(sdl::SdlDisplay::prepareBudgetMs(msSince(start)));
-        frames.push_back({sceneOf(g.game), std::chrono::duration<double, std::milli>(Clock::now() - start).count()});
+        frames.push_back({sceneOf(g.game), msSince(start)});
       } else {
         if (!artReady || painter->prefetching()) artReady = painter->prepareSome(sdl::SdlDisplay::prepareBudgetMs(msSince(start)));
         ++quietTicks;
