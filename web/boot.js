@@ -105,6 +105,118 @@ const lateFiles = {
   },
 };
 
+// The files kept on the device, read from IndexedDB as soon as the page runs rather than once the
+// wasm is compiled: on a reload that read is most of the wait. The save lives where SDL puts the
+// per-user folder in a browser; the opening's pictures that the game keeps for the next start have
+// a database of their own, so that a browser short of room for them still stores the save. Each
+// folder is the database the file system's IndexedDB backend keeps it in (named by the folder,
+// one store of path -> {timestamp, mode, contents}), opened as that backend opens it, so that its
+// later writes find the same records.
+const storedFolders = {
+  NAMES: ["/libsdl", "/kept-pictures"],
+  VERSION: 21,
+  STORE: "FILE_DATA",
+  reading: null,
+  read(name) {
+    return new Promise((resolve, reject) => {
+      const open = indexedDB.open(name, this.VERSION);
+      open.onupgradeneeded = () => {
+        const db = open.result;
+        const store = db.objectStoreNames.contains(this.STORE)
+          ? open.transaction.objectStore(this.STORE) : db.createObjectStore(this.STORE);
+        if (!store.indexNames.contains("timestamp")) store.createIndex("timestamp", "timestamp", { unique: false });
+      };
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const db = open.result;
+        const store = db.transaction([this.STORE], "readonly").objectStore(this.STORE);
+        const keys = store.getAllKeys(), values = store.getAll();
+        values.onerror = () => reject(values.error);
+        values.onsuccess = () => resolve({ name, db, paths: keys.result, entries: values.result });
+      };
+    });
+  },
+  // Into the file system as the backend itself would: folders before their files, each with its
+  // mode and time, so that its next sync writes back only what the game changed.
+  write(folders) {
+    for (const { name, db, paths, entries } of folders) {
+      IDBFS.dbs[name] = db;
+      const order = paths.map((path, i) => i).sort((a, b) => paths[a].length - paths[b].length);
+      for (const i of order) {
+        const path = paths[i], entry = entries[i];
+        if (FS.isDir(entry.mode)) FS.mkdirTree(path, entry.mode);
+        else if (FS.isFile(entry.mode)) FS.writeFile(path, entry.contents, { canOwn: true });
+        else continue;
+        FS.chmod(path, entry.mode);
+        FS.utime(path, entry.timestamp, entry.timestamp);
+      }
+    }
+  },
+};
+storedFolders.reading = typeof indexedDB === "undefined"
+  ? Promise.reject(new Error("no IndexedDB")) : Promise.all(storedFolders.NAMES.map((name) => storedFolders.read(name)));
+
+// The wasm and the preloaded package, which index.html has asked for at once, are taken here: the
+// wasm compiles while the script that runs it is still coming, and the package is unpacked into
+// the file system under /assets as soon as the runtime is up (web/pack-assets.mjs writes it).
+const startingFiles = {
+  wasm: null,
+  package: null,
+  fail(what, err) {
+    document.getElementById("status").textContent = "The game could not be started: " + err.message;
+    console.error(`quibblo: ${what}: ${err.message}`);
+  },
+  compile() {
+    const fetched = fetch("quibblo.wasm", { credentials: "same-origin" });
+    const streamed = WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(fetched) : Promise.reject(new Error("no streaming compile"));
+    // A server that does not call it application/wasm: compiled from its bytes instead.
+    this.wasm = streamed.catch(() => fetched.then((response) => {
+      if (!response.ok) throw new Error("quibblo.wasm: the server answered " + response.status);
+      return response.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes)));
+  },
+  instantiate(imports, receive) {
+    this.wasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((err) => this.fail("the game's code could not be loaded", err));
+    return {};
+  },
+  fetchPackage() {
+    this.package = fetch("quibblo.data", { credentials: "same-origin", mode: "cors" }).then((response) => {
+      if (!response.ok) throw new Error("quibblo.data: the server answered " + response.status);
+      return response.arrayBuffer();
+    });
+  },
+  // "QBPK", the index's length, the index ([[path, size], ...]), then the files' bytes in its order.
+  unpack(buffer) {
+    const bytes = new Uint8Array(buffer);
+    const magic = String.fromCharCode(...bytes.subarray(0, 4));
+    if (bytes.length < 8 || magic !== "QBPK") throw new Error("quibblo.data is not the game's package");
+    const indexLength = new DataView(buffer).getUint32(4, true);
+    let offset = 8 + indexLength;
+    if (offset > bytes.length) throw new Error("quibblo.data is cut off in its index");
+    const index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, offset)));
+    // Each file is made in its folder's node and handed its bytes, as the in-memory file system
+    // does for a file written whole: going by path, the hundreds of files took
+    // 40-70 ms on a phone's CPU.
+    const folders = new Map();
+    for (const [path, size] of index) {
+      if (offset + size > bytes.length) throw new Error(`quibblo.data is cut off in ${path}`);
+      const slash = path.lastIndexOf("/"), folder = path.slice(0, slash);
+      if (!folders.has(folder)) folders.set(folder, (FS.mkdirTree(folder), FS.lookupPath(folder).node));
+      const parent = folders.get(folder);
+      const node = parent.node_ops.mknod(parent, path.slice(slash + 1), 0o100666, 0);
+      node.contents = bytes.subarray(offset, offset + size);
+      node.usedBytes = size;
+      offset += size;
+    }
+  },
+};
+startingFiles.compile();
+startingFiles.fetchPackage();
+// Their failures are told once the runtime takes them, not as unhandled on the way.
+for (const pending of [storedFolders.reading, startingFiles.wasm, startingFiles.package]) pending.catch(() => {});
+
 var Module = {
   canvas,
   // The assets are preloaded at /assets. ?trace=1 writes the game's trace to the console, where
@@ -112,19 +224,27 @@ var Module = {
   arguments: ["--assets", "/assets"].concat(params.has("trace") ? ["--trace", "-"] : []),
   print: (line) => console.log(line),
   printErr: (line) => console.warn(line),
+  instantiateWasm: (imports, receive) => startingFiles.instantiate(imports, receive),
   preRun: [() => {
-    // The save lives where SDL puts the per-user folder in a browser, kept in IndexedDB; the
-    // opening's pictures that the game keeps for the next start have a database of their own, so
-    // that a browser short of room for them still stores the save.
-    for (const folder of ["/libsdl", "/kept-pictures"]) {
+    // Without its files the game cannot start: it waits, and the page says why.
+    addRunDependency("quibblo-package");
+    startingFiles.package.then((buffer) => {
+      startingFiles.unpack(buffer);
+      removeRunDependency("quibblo-package");
+    }).catch((err) => startingFiles.fail("the game's files could not be loaded", err));
+    for (const folder of storedFolders.NAMES) {
       FS.mkdir(folder);
       FS.mount(IDBFS, {}, folder);
     }
     addRunDependency("quibblo-save");
-    FS.syncfs(true, (err) => {
-      if (err) console.warn("quibblo: the stored files could not all be read: " + err);
-      removeRunDependency("quibblo-save");
-    });
+    storedFolders.reading.then((folders) => storedFolders.write(folders)).catch((err) => {
+      // Read again in IndexedDB's own way, which says what it could not read.
+      console.warn("quibblo: the stored files are read again (" + err + ")");
+      return new Promise((resolve) => FS.syncfs(true, (syncErr) => {
+        if (syncErr) console.warn("quibblo: the stored files could not all be read: " + syncErr);
+        resolve();
+      }));
+    }).finally(() => removeRunDependency("quibblo-save"));
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
   }],
   quibbloFiles: lateFiles,

@@ -1,8 +1,8 @@
 // Plays the browser build in Debian's Chromium: the opening skipped by a tap, a summon and its
 // reveal, the sounds fetched while the game plays (one pack of them refused by the server, which
 // the game reports and plays on without), the save kept over a reload, sound running after the first
-// tap, a hidden tab that stops the music and brings it back by the focus rule, and a start without
-// a network from the offline copy. Screenshots go to OUT.
+// tap, a hidden tab that stops the music and brings it back by the focus rule, a start without
+// a network from the offline copy, and a cut-off package told on the page. Screenshots go to OUT.
 // Usage: node tests/web/play.mjs BUILD_WEB OUT
 import fs from "node:fs";
 import path from "node:path";
@@ -125,6 +125,23 @@ await page.reload();
 await until("the opening without a network", (e) => e.ev === "screen" && e.mapx === 1);
 await until("the save loaded offline", (e) => e.ev === "log" && e.line === "data loaded");
 await page.setOfflineMode(false);
+
+// A package cut off on the way: the game does not start, and the page says what was wrong.
+const fresh = await browser.createBrowserContext();
+const cutPage = await fresh.newPage();
+const cutCdp = await cutPage.createCDPSession();
+const cut = fs.readFileSync(path.join(buildDir, "quibblo.data")).subarray(0, 100000);
+await cutCdp.send("Fetch.enable", { patterns: [{ urlPattern: "*/quibblo.data" }] });
+cutCdp.on("Fetch.requestPaused", (e) => cutCdp.send("Fetch.fulfillRequest", {
+  requestId: e.requestId, responseCode: 200, body: cut.toString("base64"),
+  responseHeaders: [{ name: "Content-Type", value: "application/octet-stream" }] }).catch(() => {}));
+await cutPage.goto(base);
+const said = await cutPage.waitForFunction(() => {
+  const text = document.getElementById("status").textContent;
+  return text.includes("could not be started") && text;
+}, { timeout: TIMEOUT }).then((handle) => handle.jsonValue());
+if (!said.includes("quibblo.data is cut off")) fail(`a cut-off package is told as "${said}"`);
+await fresh.close();
 await browser.close();
 server.close();
 fs.rmSync(userDataDir, { recursive: true, force: true });
