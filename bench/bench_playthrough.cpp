@@ -6,7 +6,8 @@
 // the options screen with a switch turned off and on; the hidden unlock and the soundboard with a
 // voice and its pages. A frame is one pass of the game's loop at one tick: the input of that
 // moment, the tick, the picture painted when it changed (waited for and presented), and, while
-// art remains unprepared, the few milliseconds of preparing it that the loop spends after a draw.
+// art remains unprepared, the few milliseconds of preparing it that the loop spends after a draw
+// (as the game's window does: fewer after a costly frame).
 // Ticks whose picture did not change cost microseconds and are counted apart.
 //
 // Counters (milliseconds): p50_ms, p99_ms, max_ms of the drawn frames, floor_p50_ms, floor_p99_ms,
@@ -30,6 +31,7 @@
 
 #include "headless_game.h"
 #include "hidden_window.h"
+#include "platform/sdl/display.h"
 #include "platform/sdl/error.h"
 #include "platform/sdl/painter.h"
 
@@ -39,7 +41,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSummons = 20;
 constexpr int kFloorFrames = 240;      // before the play-through and again after it
-constexpr double kPrepareBudgetMs = 3;  // what the game's loop gives preparing art per pass
 constexpr int kSeedsToTry = 500;
 
 struct FrameTime {
@@ -160,6 +161,10 @@ std::optional<std::uint64_t> seedWithEveryRarity() {
   return std::nullopt;
 }
 
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 double percentile(std::vector<double> ms, double q) {
   if (ms.empty()) return 0;
   std::sort(ms.begin(), ms.end());
@@ -190,7 +195,7 @@ void BM_PlayThrough(benchmark::State& state) {
       SDL_RenderClear(renderer);
       SDL_RenderCopy(renderer, full, nullptr, &stageRect);
       window.presentWaited();
-      floorMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      floorMs.push_back(msSince(start));
     }
   };
 
@@ -225,10 +230,10 @@ void BM_PlayThrough(benchmark::State& state) {
         painter->paint(g.stage, stageRect);
         window.presentWaited();
         drawnVersion = g.stage.displayVersion();
-        if (!artReady || painter->prefetching()) artReady = painter->prepareSome(kPrepareBudgetMs);
-        frames.push_back({sceneOf(g.game), std::chrono::duration<double, std::milli>(Clock::now() - start).count()});
+        if (!artReady || painter->prefetching()) artReady = painter->prepareSome(sdl::SdlDisplay::prepareBudgetMs(msSince(start)));
+        frames.push_back({sceneOf(g.game), msSince(start)});
       } else {
-        if (!artReady || painter->prefetching()) artReady = painter->prepareSome(kPrepareBudgetMs);
+        if (!artReady || painter->prefetching()) artReady = painter->prepareSome(sdl::SdlDisplay::prepareBudgetMs(msSince(start)));
         ++quietTicks;
       }
     });

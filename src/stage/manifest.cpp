@@ -42,22 +42,32 @@ Color parseColor(const json& j, const std::string& where) {
   return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : static_cast<unsigned char>(255)};
 }
 
+// The member `key` of an object, or null: one look-up where contains() and [] take two or three,
+// which adds up over the thousands of keys of a manifest.
+const json* member(const json& j, const char* key) {
+  const auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+
 double num(const json& j, const char* key, double fallback, const std::string& where) {
-  if (!j.contains(key)) return fallback;
-  if (!j[key].is_number()) fail(where, std::string("\"") + key + "\" must be a number");
-  return j[key].get<double>();
+  const json* v = member(j, key);
+  if (!v) return fallback;
+  if (!v->is_number()) fail(where, std::string("\"") + key + "\" must be a number");
+  return v->get<double>();
 }
 
 std::string textField(const json& j, const char* key, const char* fallback, const std::string& where) {
-  if (!j.contains(key)) return fallback;
-  if (!j[key].is_string()) fail(where, std::string("\"") + key + "\" must be a string");
-  return j[key].get<std::string>();
+  const json* v = member(j, key);
+  if (!v) return fallback;
+  if (!v->is_string()) fail(where, std::string("\"") + key + "\" must be a string");
+  return v->get<std::string>();
 }
 
 bool flag(const json& j, const char* key, bool fallback, const std::string& where) {
-  if (!j.contains(key)) return fallback;
-  if (!j[key].is_boolean()) fail(where, std::string("\"") + key + "\" must be true or false");
-  return j[key].get<bool>();
+  const json* v = member(j, key);
+  if (!v) return fallback;
+  if (!v->is_boolean()) fail(where, std::string("\"") + key + "\" must be true or false");
+  return v->get<bool>();
 }
 
 void needObject(const json& j, const std::string& where, const char* what) {

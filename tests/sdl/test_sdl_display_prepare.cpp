@@ -177,6 +177,39 @@ TEST(PrepareOnDemand, StandInUntilTheWantedSizeIsRasterised) {
   EXPECT_FALSE(painter.upgradesReady());
 }
 
+// With stand-ins, the picture of a clip that is there but clear is rasterised behind, so that the
+// frame that fades it in has it exactly, without rasterising.
+TEST(PrepareOnDemand, PicturesOfAClearClipAreRasterisedBehind) {
+  sdltest::TempDir dir;
+  dir.write("ring.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                        R"(<circle cx="4" cy="4" r="3" fill="none" stroke="#2050c0"/></svg>)");
+  const stage::Manifest manifest = stage::Manifest::parse(R"({
+    "stage": {"width": 100, "height": 200, "background": "#ffffff"}, "main": "main", "symbols": {
+      "ring": {"onDemand": true, "elements": [{"image": {"file": "ring.svg", "w": 20, "h": 20}}]},
+      "fade": {"frames": 2, "stops": [1, 2], "elements": [
+        {"symbol": "ring", "keys": [{"frame": 1, "alpha": 0}, {"frame": 2, "alpha": 1}]}]},
+      "main": {"elements": [
+        {"name": "coming", "symbol": "fade", "keys": [{"frame": 1, "x": 10, "y": 60}]},
+        {"name": "away", "symbol": "fade", "keys": [{"frame": 1, "x": 10, "y": 400}]}]}}})",
+                                                          dir.path.string());
+  stage::Stage stage(manifest);
+  stage.start();
+  Target target;
+  ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+  sdl::StagePainter painter(target.renderer, manifest, sdltest::fontPath(), 3);
+  painter.setStandIns(true);
+  const std::vector<Uint8> clear = target.draw(painter, stage);
+  for (int i = 0; i < 500 && !painter.upgradesReady(); ++i) SDL_Delay(2);
+  ASSERT_TRUE(painter.upgradesReady());
+  EXPECT_EQ(target.draw(painter, stage), clear) << "held, not shown";
+  EXPECT_EQ(painter.onDemandHeld(), 1u) << "only the clip on the stage";
+
+  stage.find("coming")->gotoAndStop(2);
+  sdl::StagePainter exact(target.renderer, manifest, sdltest::fontPath(), 3);
+  EXPECT_EQ(target.draw(painter, stage), target.draw(exact, stage));
+  EXPECT_EQ(painter.onDemandHeld(), 1u) << "the picture rasterised behind, not another";
+}
+
 // With prefetching, a frame that rasterises several pictures of an on-demand symbol has the others
 // of that size rasterised behind and uploaded by prepareSome, so the next page is all there.
 TEST(PrepareOnDemand, PrefetchesTheOtherPicturesOfTheSizeABatchDrew) {

@@ -17,6 +17,12 @@ namespace {
 
 constexpr int kWindowHeight = 800;
 
+// Preparing art after the ticks and the frame: at most this long, and only as long as the iteration
+// stays within kPassMs, but at least the least, so that the art is always on its way.
+constexpr double kPrepareMostMs = 3;
+constexpr double kPrepareLeastMs = 1;
+constexpr double kPassMs = 6;
+
 using platform::kThreads;
 
 stage::KeyCode keyOf(const SDL_Keysym& k) {
@@ -339,8 +345,15 @@ bool SdlDisplay::iterate(stage::Stage& stage) {
   }
   // The rest of the art, and what is rasterised ahead, is prepared a little at a time once the
   // first frame is up.
-  if ((!artReady_ || painter_->prefetching()) && firstFrameUp) artReady_ = painter_->prepareSome(kPrepareBudgetMs);
+  if ((!artReady_ || painter_->prefetching()) && firstFrameUp) {
+    const double spentMs = double(SDL_GetPerformanceCounter() - now) * 1000 / double(frequency_);
+    artReady_ = painter_->prepareSome(prepareBudgetMs(spentMs));
+  }
   return true;
+}
+
+double SdlDisplay::prepareBudgetMs(double spentMs) {
+  return std::clamp(kPassMs - spentMs, kPrepareLeastMs, kPrepareMostMs);
 }
 
 void SdlDisplay::waitForNext() {

@@ -66,6 +66,10 @@ class SdlDisplay : public platform::Device {
 
   void setCompanion(CompanionWindow* companion) { companion_ = companion; }
 
+  // How long an iteration prepares art once its ticks and frame took `spentMs`: a few
+  // milliseconds, fewer after a costly frame, so that no one iteration runs long.
+  static double prepareBudgetMs(double spentMs);
+
   bool exitRequested() const { return exitRequested_; }
   int exitCode() const { return exitCode_; }  // 0 unless exit(code) asked otherwise
   const Letterbox& letterbox() const { return letterbox_; }
@@ -74,7 +78,6 @@ class SdlDisplay : public platform::Device {
 
  private:
   static constexpr int kMaxTicksPerIteration = 4;
-  static constexpr double kPrepareBudgetMs = 3;  // per iteration: a frame drawn meanwhile stays smooth
 
   void makePainter(const StagePainter::ArtFiles* files);  // files: the art read ahead, or none
   void handle(const SDL_Event& e, stage::Stage& stage);

@@ -81,13 +81,20 @@ bool outsideStage(const stage::Matrix& m, const stage::Rect& local, double width
   return right < -slack || bottom < -slack || left > width + slack || top > height + slack;
 }
 
+// The rectangle covers exactly `w` x `h` whole pixels.
+bool onWholePixels(const SDL_FRect& r, int w, int h) {
+  const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+  return whole(r.x) && whole(r.y) && std::abs(r.w - float(w)) < 1e-3f && std::abs(r.h - float(h)) < 1e-3f;
+}
+
 Uint8 toByte(double v) {
   return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
 
 // A layer joins the cache once it has looked the same for this many paints in a row, so that one
-// changing every other frame does not have the cache rebuilt on each of them.
-constexpr int kSettledPaints = 3;
+// changing every other frame does not have the cache rebuilt on each of them; no more, so that a
+// page just turned to is drawn whole on as few frames as that allows.
+constexpr int kSettledPaints = 2;
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -269,14 +276,18 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
   if (auto it = art_.find(key); it != art_.end()) return it->second;
   if (onDemand)
     if (SDL_Texture* ahead = takePrefetched(key)) return ahead;
+  if (onDemand && standInsOn_ && !heldAtAnySize(key) && comingAtAnySize(key)) {
+    // A size of it that a thread is rasterising already (for a clip fading in) is waited for: it
+    // is ready sooner than the wanted size rasterised here.
+    ArtKey smallest = key;
+    smallest.resolution = 0;
+    takeUpgrade(upgrades_.lower_bound(smallest));
+    if (auto it = art_.find(key); it != art_.end()) return it->second;
+  }
   if (onDemand && standInsOn_)
     if (SDL_Texture* other = standIn(key)) {
       onDemandDrawn_.erase(key);  // held once its upgrade is in
-      if (!upgrades_.contains(key)) {
-        auto upgrade = std::make_unique<RasterPool>(std::vector<RasterJob>{onDemandJob(key)});
-        upgrade->startAll(1);
-        upgrades_.emplace(key, std::move(upgrade));
-      }
+      rasteriseBehind(key);
       return other;
     }
   if (const auto job = jobs_.find(key); job != jobs_.end()) return preparePooled(job->second);
@@ -329,17 +340,38 @@ bool StagePainter::upgradesReady() const {
 }
 
 void StagePainter::takeUpgrades() {
-  for (auto it = upgrades_.begin(); it != upgrades_.end();) {
-    if (!it->second->finished()) {
-      ++it;
-      continue;
-    }
-    SDL_Texture* texture = upload(it->second->take(0));
-    if (const auto held = art_.find(it->first); held != art_.end()) SDL_DestroyTexture(held->second);
-    art_[it->first] = texture;
-    onDemandDrawn_[it->first] = paints_;
-    it = upgrades_.erase(it);
-  }
+  for (auto it = upgrades_.begin(); it != upgrades_.end();) it = it->second->finished() ? takeUpgrade(it) : std::next(it);
+}
+
+std::map<StagePainter::ArtKey, std::unique_ptr<RasterPool>>::iterator StagePainter::takeUpgrade(
+    std::map<ArtKey, std::unique_ptr<RasterPool>>::iterator it) {
+  SDL_Texture* texture = upload(it->second->take(0));
+  if (const auto held = art_.find(it->first); held != art_.end()) SDL_DestroyTexture(held->second);
+  art_[it->first] = texture;
+  onDemandDrawn_[it->first] = paints_;
+  return upgrades_.erase(it);
+}
+
+void StagePainter::rasteriseBehind(const ArtKey& key) {
+  if (upgrades_.contains(key)) return;
+  auto job = std::make_unique<RasterPool>(std::vector<RasterJob>{onDemandJob(key)});
+  job->startAll(1);
+  upgrades_.emplace(key, std::move(job));
+}
+
+bool StagePainter::heldAtAnySize(const ArtKey& key) const {
+  // The sizes of one picture sit together, the resolution being the last of the key.
+  ArtKey smallest = key;
+  smallest.resolution = 0;
+  const auto it = art_.lower_bound(smallest);
+  return it != art_.end() && atFullSize(it->first) == atFullSize(key);
+}
+
+bool StagePainter::comingAtAnySize(const ArtKey& key) const {
+  ArtKey smallest = key;
+  smallest.resolution = 0;
+  const auto it = upgrades_.lower_bound(smallest);
+  return it != upgrades_.end() && atFullSize(it->first) == atFullSize(key);
 }
 
 void StagePainter::prepareOnDemand(const std::vector<ArtKey>& keys) {
@@ -491,8 +523,12 @@ bool StagePainter::Layer::operator==(const Layer& o) const {
 void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip,
                               std::vector<std::size_t>& jobs,
                               std::vector<ArtKey>& onDemand, std::vector<std::size_t>& offStage,
-                              double slack) const {
-  if (!clip.visible() || clip.transform().alpha <= 0) return;
+                              std::vector<ArtKey>& ahead, double slack) const {
+  if (!clip.visible()) return;
+  if (clip.transform().alpha <= 0) {
+    if (standInsOn_) unpreparedOnDemand(stage, clip, ahead, slack);
+    return;
+  }
   const stage::Primitive* p = clip.primitive();
   const stage::Manifest& manifest = stage.manifest();
   if (p && hasArt(*p)) {
@@ -507,7 +543,24 @@ void StagePainter::missingArt(const stage::Stage& stage, const stage::Clip& clip
         onDemand.push_back(key);
     }
   }
-  for (const stage::Clip* child : clip.children()) missingArt(stage, *child, jobs, onDemand, offStage, slack);
+  for (const stage::Clip* child : clip.children()) missingArt(stage, *child, jobs, onDemand, offStage, ahead, slack);
+}
+
+void StagePainter::unpreparedOnDemand(const stage::Stage& stage, const stage::Clip& clip,
+                                      std::vector<ArtKey>& out, double slack) const {
+  if (!clip.visible()) return;
+  const stage::Primitive* p = clip.primitive();
+  const stage::Manifest& manifest = stage.manifest();
+  if (p && hasArt(*p)) {
+    // At its own size, which a clip fading in mostly comes to: a smaller one would be drawn once,
+    // as a stand-in, and crowd out pictures held for longer.
+    const ArtKey key = atFullSize(drawnKey(stage, clip));
+    if (onDemandJobs_.contains(key) && !heldAtAnySize(key) && !comingAtAnySize(key) &&
+        std::find(out.begin(), out.end(), key) == out.end() &&
+        !outsideStage(stage.worldMatrix(clip), artRect(*p), manifest.width(), manifest.height(), slack))
+      out.push_back(key);
+  }
+  for (const stage::Clip* child : clip.children()) unpreparedOnDemand(stage, *child, out, slack);
 }
 
 void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
@@ -521,11 +574,12 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
     // stage is left to the threads (without threads, to prepareSome), or to the frame that brings
     // it on.
     std::vector<std::size_t> missing;
-    std::vector<ArtKey> onDemand;
+    std::vector<ArtKey> onDemand, ahead;
     offStage_.clear();
-    missingArt(stage, stage.root(), missing, onDemand, offStage_, slackOf(f));
+    missingArt(stage, stage.root(), missing, onDemand, offStage_, ahead, slackOf(f));
     if (missing.size() > 1) pool_->hurry(missing, rasterThreads());
     prepareOnDemand(onDemand);
+    for (const ArtKey& key : ahead) rasteriseBehind(key);
   }
   std::vector<Layer> layers;
   layers.reserve(seen_.size());
@@ -685,8 +739,20 @@ void StagePainter::drawLeaf(const stage::Stage& stage, const stage::Clip& clip, 
   }
 }
 
+void StagePainter::filter(SDL_Texture* texture, SDL_ScaleMode mode) {
+  SDL_ScaleMode now = mode;
+  if (SDL_GetTextureScaleMode(texture, &now) != 0 || now == mode) return;
+  // A renderer runs its draws in batches, reading each texture's filter then: those already made
+  // run first with the filter they were made with. The texture is drawn right after, so that the
+  // renderer binds it again.
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(texture, mode);
+}
+
 void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local,
                         SDL_Color color, const Frame& f, const SDL_Rect* part) {
+  // Blending at no opacity leaves every pixel as it was: a button's clear hit area costs nothing.
+  if (color.a == 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // Most art is neither rotated nor sheared: the renderers' rectangle blits are far faster than
   // triangles, above all in the software renderer.
@@ -702,12 +768,22 @@ void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stag
       return;
     }
     const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+    int w = 0, h = 0;
+    if (part) {
+      w = part->w, h = part->h;
+    } else {
+      SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    }
+    // Drawn at its own size on whole pixels, a picture comes out texel for texel whatever the
+    // filter, and the nearest texel costs a software rasteriser far less than blending four.
+    filter(texture, onWholePixels(dst, w, h) ? SDL_ScaleModeNearest : scaleMode_);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     SDL_RenderCopyExF(renderer_, texture, part, &dst, 0, nullptr, SDL_RendererFlip(flip));
     return;
   }
   if (texture) {
+    filter(texture, scaleMode_);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }

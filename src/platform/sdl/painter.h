@@ -73,9 +73,11 @@ class StagePainter {
   static constexpr std::size_t kOnDemandKept = 320;
   // Off by default. On, an on-demand picture wanted at a size it has not been rasterised at yet
   // (a character growing on screen) is drawn from one it has, while a background thread
-  // rasterises the wanted one; the window's frames stay smooth, screenshots stay exact.
+  // rasterises the wanted one; the window's frames stay smooth, screenshots stay exact. The
+  // pictures of a clip that is there but clear (a character about to fade in) are rasterised
+  // behind as well, so that the frame that first shows it has them, or waits for them at most.
   void setStandIns(bool on) { standInsOn_ = on; }
-  // A picture rasterised in place of a stand-in is ready: paint again to show it.
+  // A picture rasterised behind is ready: paint again to show it.
   bool upgradesReady() const;
   // Off by default. On, a frame that rasterises several on-demand pictures of one size (a page of
   // the collection) has background threads rasterise the other pictures of that size as well, the
@@ -133,9 +135,18 @@ class StagePainter {
   SDL_Texture* uploadPrepared(const ArtKey& key, SDL_Surface* surface);
   // The jobs of the art under `clip` that a frame draws and that is not ready yet; art farther
   // than `slack` (stage units) outside the stage adds nothing to the frame and is left out.
+  // With stand-ins, the on-demand pictures under a clip that is there but clear (about to fade
+  // in) go to `ahead`, for background threads to rasterise before a frame shows them.
   void missingArt(const stage::Stage& stage, const stage::Clip& clip,
                   std::vector<std::size_t>& jobs, std::vector<ArtKey>& onDemand,
-                  std::vector<std::size_t>& offStage, double slack) const;
+                  std::vector<std::size_t>& offStage, std::vector<ArtKey>& ahead, double slack) const;
+  // The on-demand pictures under `clip`, drawn or not for its opacity, that are neither held nor
+  // being rasterised at any size, at their own size.
+  void unpreparedOnDemand(const stage::Stage& stage, const stage::Clip& clip, std::vector<ArtKey>& out,
+                          double slack) const;
+  // Some size of the on-demand picture is held as a texture; is being rasterised behind.
+  bool heldAtAnySize(const ArtKey& key) const;
+  bool comingAtAnySize(const ArtKey& key) const;
   // The pool's job, from the kept pictures or rasterised here, into art_.
   SDL_Texture* preparePooled(std::size_t job);
   // Prepares one picture of offStage_ not ready yet; false when there is none.
@@ -146,6 +157,10 @@ class StagePainter {
   SDL_Texture* standIn(const ArtKey& key);
   // Uploads the upgrades the background threads have finished.
   void takeUpgrades();
+  // Uploads the upgrade, waiting for it if need be; the iterator after it.
+  std::map<ArtKey, std::unique_ptr<RasterPool>>::iterator takeUpgrade(std::map<ArtKey, std::unique_ptr<RasterPool>>::iterator it);
+  // Has a background thread rasterise the picture; it comes in as an upgrade does.
+  void rasteriseBehind(const ArtKey& key);
   // Has the background threads rasterise the other pictures of the sizes of `batch`.
   void startPrefetch(const std::vector<ArtKey>& batch);
   // The picture from the pictures rasterised ahead, uploaded; null when it is not among them.
@@ -172,6 +187,8 @@ class StagePainter {
   void drawLayers(const stage::Stage& stage, const stage::Clip& clip, double alpha, const Frame& f,
                   std::size_t& index, std::size_t first, std::size_t last);
   void drawLeaf(const stage::Stage& stage, const stage::Clip& clip, double alpha, const Frame& f);
+  // Sets the texture's filter for the draw that follows at once.
+  void filter(SDL_Texture* texture, SDL_ScaleMode mode);
   // `part`: where on `texture` the picture is; null when it is all of it.
   void quad(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local, SDL_Color color,
             const Frame& f, const SDL_Rect* part = nullptr);
