@@ -276,14 +276,6 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
   if (auto it = art_.find(key); it != art_.end()) return it->second;
   if (onDemand)
     if (SDL_Texture* ahead = takePrefetched(key)) return ahead;
-  if (onDemand && standInsOn_ && !heldAtAnySize(key) && comingAtAnySize(key)) {
-    // A size of it that a thread is rasterising already (for a clip fading in) is waited for: it
-    // is ready sooner than the wanted size rasterised here.
-    ArtKey smallest = key;
-    smallest.resolution = 0;
-    takeUpgrade(upgrades_.lower_bound(smallest));
-    if (auto it = art_.find(key); it != art_.end()) return it->second;
-  }
   if (onDemand && standInsOn_)
     if (SDL_Texture* other = standIn(key)) {
       onDemandDrawn_.erase(key);  // held once its upgrade is in

@@ -75,7 +75,7 @@ class StagePainter {
   // (a character growing on screen) is drawn from one it has, while a background thread
   // rasterises the wanted one; the window's frames stay smooth, screenshots stay exact. The
   // pictures of a clip that is there but clear (a character about to fade in) are rasterised
-  // behind as well, so that the frame that first shows it has them, or waits for them at most.
+  // behind as well, so that the frame that first shows it mostly has them.
   void setStandIns(bool on) { standInsOn_ = on; }
   // A picture rasterised behind is ready: paint again to show it.
   bool upgradesReady() const;
