@@ -157,7 +157,7 @@ class StagePainter {
   SDL_Texture* standIn(const ArtKey& key);
   // Uploads the upgrades the background threads have finished.
   void takeUpgrades();
-  // Uploads the upgrade, waiting for it if need be; the iterator after it.
+  // Uploads a finished upgrade; the iterator after it.
   std::map<ArtKey, std::unique_ptr<RasterPool>>::iterator takeUpgrade(std::map<ArtKey, std::unique_ptr<RasterPool>>::iterator it);
   // Has a background thread rasterise the picture; it comes in as an upgrade does.
   void rasteriseBehind(const ArtKey& key);
