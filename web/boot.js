@@ -136,20 +136,13 @@ const storedFolders = {
       };
     });
   },
-  // Into the file system as the backend itself would: folders before their files, each with its
-  // mode and time, so that its next sync writes back only what the game changed.
+  // Into the file system by the backend's own step, folders before their files: each keeps its
+  // mode and time, so that the next sync writes back only what the game changed.
   write(folders) {
     for (const { name, db, paths, entries } of folders) {
       IDBFS.dbs[name] = db;
       const order = paths.map((path, i) => i).sort((a, b) => paths[a].length - paths[b].length);
-      for (const i of order) {
-        const path = paths[i], entry = entries[i];
-        if (FS.isDir(entry.mode)) FS.mkdirTree(path, entry.mode);
-        else if (FS.isFile(entry.mode)) FS.writeFile(path, entry.contents, { canOwn: true });
-        else continue;
-        FS.chmod(path, entry.mode);
-        FS.utime(path, entry.timestamp, entry.timestamp);
-      }
+      for (const i of order) IDBFS.storeLocalEntry(paths[i], entries[i], (err) => { if (err) throw err; });
     }
   },
 };
