@@ -351,21 +351,6 @@ void StagePainter::rasteriseBehind(const ArtKey& key) {
   upgrades_.emplace(key, std::move(job));
 }
 
-bool StagePainter::heldAtAnySize(const ArtKey& key) const {
-  // The sizes of one picture sit together, the resolution being the last of the key.
-  ArtKey smallest = key;
-  smallest.resolution = 0;
-  const auto it = art_.lower_bound(smallest);
-  return it != art_.end() && atFullSize(it->first) == atFullSize(key);
-}
-
-bool StagePainter::comingAtAnySize(const ArtKey& key) const {
-  ArtKey smallest = key;
-  smallest.resolution = 0;
-  const auto it = upgrades_.lower_bound(smallest);
-  return it != upgrades_.end() && atFullSize(it->first) == atFullSize(key);
-}
-
 void StagePainter::prepareOnDemand(const std::vector<ArtKey>& keys) {
   if (keys.size() < 2) return;  // one is rasterised where it is drawn
   std::vector<ArtKey> fresh;
@@ -547,7 +532,7 @@ void StagePainter::unpreparedOnDemand(const stage::Stage& stage, const stage::Cl
     // At its own size, which a clip fading in mostly comes to: a smaller one would be drawn once,
     // as a stand-in, and crowd out pictures held for longer.
     const ArtKey key = atFullSize(drawnKey(stage, clip));
-    if (onDemandJobs_.contains(key) && !heldAtAnySize(key) && !comingAtAnySize(key) &&
+    if (onDemandJobs_.contains(key) && !holdsAnySize(art_, key) && !holdsAnySize(upgrades_, key) &&
         std::find(out.begin(), out.end(), key) == out.end() &&
         !outsideStage(stage.worldMatrix(clip), artRect(*p), manifest.width(), manifest.height(), slack))
       out.push_back(key);

@@ -144,9 +144,16 @@ class StagePainter {
   // being rasterised at any size, at their own size.
   void unpreparedOnDemand(const stage::Stage& stage, const stage::Clip& clip, std::vector<ArtKey>& out,
                           double slack) const;
-  // Some size of the on-demand picture is held as a texture; is being rasterised behind.
-  bool heldAtAnySize(const ArtKey& key) const;
-  bool comingAtAnySize(const ArtKey& key) const;
+  // Some size of the picture `key` names is among the keys of `map` (the textures held, the
+  // pictures being rasterised behind): its sizes sit together, the resolution being the last of
+  // the key.
+  template <class Map>
+  static bool holdsAnySize(const Map& map, const ArtKey& key) {
+    ArtKey smallest = key;
+    smallest.resolution = 0;
+    const auto it = map.lower_bound(smallest);
+    return it != map.end() && atFullSize(it->first) == atFullSize(key);
+  }
   // The pool's job, from the kept pictures or rasterised here, into art_.
   SDL_Texture* preparePooled(std::size_t job);
   // Prepares one picture of offStage_ not ready yet; false when there is none.
