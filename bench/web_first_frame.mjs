@@ -6,54 +6,31 @@
 // as a player's next visit would).
 // Usage: node bench/web_first_frame.mjs BUILD_WEB [RUNS]   (prints one JSON line)
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { serve } from "../web/serve.mjs";
+import { startPlayer } from "./web_player.mjs";
 
-// puppeteer-core is installed with the browser test (tests/web).
-const puppeteer = createRequire(new URL("../tests/web/package.json", import.meta.url))("puppeteer-core");
 const buildDir = process.argv[2] || "build-web";
 const RUNS = Number(process.argv[3] || 3);
-const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const server = await serve(buildDir);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
-const args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-  "--disable-background-networking", "--disable-component-update", "--disable-sync"];
-if (process.getuid?.() === 0) args.push("--no-sandbox");
 
 // One player: a first visit in a fresh profile, then a reload.
 async function player() {
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "quibblo-bench-"));
-  const browser = await puppeteer.launch({ executablePath: chromium, args, userDataDir, protocolTimeout: 180000 });
-  const page = await browser.newPage();
-  const cdp = await page.createCDPSession();
-  await cdp.send("Network.enable");
-  await cdp.send("Network.emulateNetworkConditions", {
-    offline: false, latency: 40, downloadThroughput: (10e6 / 8), uploadThroughput: (10e6 / 8) });
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-  let loaded = false;
-  page.on("console", (msg) => { if (msg.text().startsWith('{"ev":"web","op":"loaded"')) loaded = true; });
-
+  const p = await startPlayer();
   async function visit(load) {
     server.bytesSent = 0;
-    loaded = false;
+    p.loaded = false;
     await load();
-    const ms = await page.waitForFunction(() => {
-      const mark = performance.getEntriesByName("quibblo-first-frame")[0];
-      return mark && mark.startTime;
-    }, { timeout: 120000, polling: 20 }).then((handle) => handle.jsonValue());
+    const ms = await p.firstFrame();
     const bytesToFirstFrame = server.bytesSent;
-    for (const end = Date.now() + 120000; !loaded && Date.now() < end;) await new Promise((r) => setTimeout(r, 50));
-    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-    await new Promise((r) => setTimeout(r, 500));
+    await p.settle();
     return { firstFrameMs: Math.round(ms), bytesToFirstFrame, bytes: server.bytesSent };
   }
 
-  const first = await visit(() => page.goto(url));
-  const reload = await visit(() => page.reload());
-  await browser.close();
-  fs.rmSync(userDataDir, { recursive: true, force: true });
+  const first = await visit(() => p.page.goto(url));
+  const reload = await visit(() => p.page.reload());
+  await p.close();
   return { first, reload };
 }
 

@@ -7,58 +7,34 @@
 // Usage: [SAMPLES=1] node bench/web_reload_trace.mjs BUILD_WEB [RUNS] [TRACE.json]   (the last run's
 // trace is written when a file is named, for the DevTools performance panel)
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
 import { serve } from "../web/serve.mjs";
+import { startPlayer } from "./web_player.mjs";
 
-const puppeteer = createRequire(new URL("../tests/web/package.json", import.meta.url))("puppeteer-core");
 const buildDir = process.argv[2] || "build-web";
 const RUNS = Number(process.argv[3] || 1);
 const traceOut = process.argv[4];
-const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const server = await serve(buildDir);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
-const args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-  "--disable-background-networking", "--disable-component-update", "--disable-sync"];
-if (process.getuid?.() === 0) args.push("--no-sandbox");
 const CATEGORIES = ["toplevel", "devtools.timeline", "disabled-by-default-devtools.timeline", "v8", "v8.execute",
   "v8.wasm", "blink", "blink.user_timing", "loading"].concat(process.env.SAMPLES ? ["disabled-by-default-v8.cpu_profiler"] : []);
 
 async function tracedReload() {
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "quibblo-trace-"));
-  const browser = await puppeteer.launch({ executablePath: chromium, args, userDataDir, protocolTimeout: 180000 });
-  const page = await browser.newPage();
-  const cdp = await page.createCDPSession();
-  await cdp.send("Network.enable");
-  await cdp.send("Network.emulateNetworkConditions", {
-    offline: false, latency: 40, downloadThroughput: (10e6 / 8), uploadThroughput: (10e6 / 8) });
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-  let loaded = false;
-  page.on("console", (msg) => { if (msg.text().startsWith('{"ev":"web","op":"loaded"')) loaded = true; });
-  const firstFrame = () => page.waitForFunction(() => {
-    const mark = performance.getEntriesByName("quibblo-first-frame")[0];
-    return mark && mark.startTime;
-  }, { timeout: 120000, polling: 20 }).then((handle) => handle.jsonValue());
+  const p = await startPlayer();
+  await p.page.goto(url);
+  await p.firstFrame();
+  await p.settle();
 
-  await page.goto(url);
-  await firstFrame();
-  for (const end = Date.now() + 120000; !loaded && Date.now() < end;) await new Promise((r) => setTimeout(r, 50));
-  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-  await new Promise((r) => setTimeout(r, 500));
-
-  const tracePath = path.join(userDataDir, "trace.json");
-  await page.tracing.start({ path: tracePath, categories: CATEGORIES });
-  await page.reload();
-  const ms = await firstFrame();
-  const marks = await page.evaluate(() => performance.getEntriesByType("mark").map((m) => [m.name, m.startTime]));
+  const tracePath = path.join(p.userDataDir, "trace.json");
+  await p.page.tracing.start({ path: tracePath, categories: CATEGORIES });
+  await p.page.reload();
+  const ms = await p.firstFrame();
   await new Promise((r) => setTimeout(r, 200));
-  await page.tracing.stop();
+  await p.page.tracing.stop();
   const trace = JSON.parse(fs.readFileSync(tracePath, "utf8"));
-  await browser.close();
   if (traceOut) fs.copyFileSync(tracePath, traceOut);
-  fs.rmSync(userDataDir, { recursive: true, force: true });
-  return { ms, marks, events: trace.traceEvents || trace };
+  await p.close();
+  return { ms, events: trace.traceEvents || trace };
 }
 
 // The renderer's main thread is the one that set the first-frame mark; the navigation began the
@@ -134,7 +110,6 @@ for (let i = 0; i < RUNS; ++i) {
   const lines = [...byKind.entries()].sort((a, b) => b[1] - a[1]).map(([k, v]) => `  ${k}: ${(v / 1000).toFixed(0)} ms`);
   console.log(`reload ${i + 1}: first frame ${run.ms.toFixed(0)} ms, main thread busy ${(busy / 1000).toFixed(0)} ms, idle ${((span - busy) / 1000).toFixed(0)} ms`);
   console.log(lines.join("\n"));
-  console.log("  marks: " + run.marks.map(([n, t]) => `${n} ${t.toFixed(0)}`).join(", "));
   const hot = hotFunctions(run.events, main, run.ms);
   if (hot.length) console.log("  self time by function:");
   for (const [name, us] of hot) console.log(`    ${(us / 1000).toFixed(1)} ms  ${name}`);
