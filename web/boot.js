@@ -248,10 +248,9 @@ var Module = {
     performance.mark("quibblo-first-frame");
     for (const [rel, href] of [["manifest", "manifest.webmanifest"], ["icon", "icons/quibblo-192.png"],
                                ["apple-touch-icon", "icons/quibblo-192.png"]]) {
-      const link = document.createElement("link");
+      const link = document.querySelector(`link[rel="${rel}"]`) || document.head.appendChild(document.createElement("link"));
       link.rel = rel;
       link.href = href;
-      document.head.appendChild(link);
     }
   },
   // Every file that came after the start is in: the offline copy is made now, so its downloads
