@@ -103,6 +103,38 @@ Primitive parseShape(const json& j, const std::string& where) {
   return p;
 }
 
+// Convex polygons, each of [x, y] points in fractions of the box, into the triangles fanned from
+// each polygon's first point.
+std::vector<Point> parseCover(const json& j, const std::string& where) {
+  if (!j.is_array()) fail(where, "\"cover\" must be an array of polygons");
+  std::vector<Point> triangles;
+  for (const json& polygon : j) {
+    if (!polygon.is_array() || polygon.size() < 3)
+      fail(where, "each polygon of \"cover\" must be an array of at least three points");
+    std::vector<Point> points;
+    for (const json& point : polygon) {
+      if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number())
+        fail(where, "a point of \"cover\" must be a pair of numbers");
+      const Point q{point[0].get<double>(), point[1].get<double>()};
+      if (!(q.x >= 0 && q.x <= 1 && q.y >= 0 && q.y <= 1))
+        fail(where, "a point of \"cover\" must lie in the box: 0 to 1 across and down");
+      points.push_back(q);
+    }
+    // Fanned triangles of a polygon that is not convex would overlap, and blend twice.
+    const std::size_t n = points.size();
+    int turn = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Point a = points[i], b = points[(i + 1) % n], c = points[(i + 2) % n];
+      const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+      const int sign = (cross > 0) - (cross < 0);
+      if (sign != 0 && turn != 0 && sign != turn) fail(where, "each polygon of \"cover\" must be convex");
+      if (sign != 0) turn = sign;
+    }
+    for (std::size_t i = 1; i + 1 < n; ++i) triangles.insert(triangles.end(), {points[0], points[i], points[i + 1]});
+  }
+  return triangles;
+}
+
 Primitive parseImage(const json& j, const std::string& where) {
   Primitive p;
   p.kind = PrimitiveKind::Image;
@@ -112,6 +144,7 @@ Primitive parseImage(const json& j, const std::string& where) {
   if (p.image.find("..") != std::string::npos || (!p.image.empty() && p.image[0] == '/'))
     fail(where, "image file \"" + excerpt(p.image) + "\" must lie inside the art folder");
   p.box = parseBox(j, where);
+  if (j.contains("cover")) p.cover = parseCover(j["cover"], where);
   return p;
 }
 

@@ -170,6 +170,8 @@ StagePainter::ArtFiles StagePainter::readArt(const stage::Manifest& manifest) {
 StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manifest,
                            const std::string& fontPath, double scale, const ArtFiles* files)
     : renderer_(renderer), scale_(scale) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   const ArtFiles read = files ? ArtFiles{} : readArt(manifest);
   if (!files) files = &read;
   // A picture that some other symbol shows as well is prepared ahead with the rest.
@@ -696,7 +698,7 @@ void StagePainter::drawLeaf(const stage::Stage& stage, const stage::Clip& clip, 
       const ArtKey key = drawnKey(stage, clip);
       SDL_Texture* t = art(key, p, manifest.folder());
       const auto placed = placed_.find(key);
-      if (t) quad(t, m, r, {255, 255, 255, toByte(alpha)}, f, placed != placed_.end() ? &placed->second : nullptr);
+      if (t) quad(t, m, r, {255, 255, 255, toByte(alpha)}, f, placed != placed_.end() ? &placed->second : nullptr, p.cover);
       return;
     }
     case PrimitiveKind::Text: {
@@ -727,30 +729,35 @@ void StagePainter::filter(SDL_Texture* texture, SDL_ScaleMode mode) {
 }
 
 void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local,
-                        SDL_Color color, const Frame& f, const SDL_Rect* part) {
+                        SDL_Color color, const Frame& f, const SDL_Rect* part,
+                        const std::vector<stage::Point>& cover) {
   // Blending at no opacity leaves every pixel as it was: a button's clear hit area costs nothing.
   if (color.a == 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  // Most art is neither rotated nor sheared: the renderers' rectangle blits are far faster than
-  // triangles, above all in the software renderer.
-  if (m.b == 0 && m.c == 0) {
+  const bool upright = m.b == 0 && m.c == 0;
+  SDL_FRect dst{};
+  int w = 0, h = 0;
+  if (upright) {
     const stage::Point a = m.apply({local.x, local.y});
     const stage::Point b = m.apply({local.x + local.w, local.y + local.h});
-    const SDL_FRect dst{float(f.x + std::min(a.x, b.x) * f.sx),
-                        float(f.y + std::min(a.y, b.y) * f.sy), float(std::abs(b.x - a.x) * f.sx),
-                        float(std::abs(b.y - a.y) * f.sy)};
+    dst = {float(f.x + std::min(a.x, b.x) * f.sx), float(f.y + std::min(a.y, b.y) * f.sy),
+           float(std::abs(b.x - a.x) * f.sx), float(std::abs(b.y - a.y) * f.sy)};
+    if (part) {
+      w = part->w, h = part->h;
+    } else if (texture) {
+      SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    }
+  }
+  // Most art is neither rotated nor sheared: the renderers' rectangle blits are far faster than
+  // triangles, above all in the software renderer; elsewhere, triangles that cover only what is
+  // not clear of a picture (a ring of rays, a round glow) spare blending the rest of its box.
+  if (upright && (!texture || cover.empty() || software_)) {
     if (!texture) {
       SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
       SDL_RenderFillRectF(renderer_, &dst);
       return;
     }
     const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
-    int w = 0, h = 0;
-    if (part) {
-      w = part->w, h = part->h;
-    } else {
-      SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    }
     // Drawn at its own size on whole pixels, a picture comes out texel for texel whatever the
     // filter, and the nearest texel costs a software rasteriser far less than blending four.
     filter(texture, onWholePixels(dst, w, h) ? SDL_ScaleModeNearest : scaleMode_);
@@ -760,15 +767,54 @@ void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stag
     return;
   }
   if (texture) {
-    filter(texture, scaleMode_);
+    filter(texture, upright && onWholePixels(dst, w, h) ? SDL_ScaleModeNearest : scaleMode_);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }
-  // In cells of kMaxCellPixels at most: for larger triangles SDL's software renderer reads far
-  // outside the texture (garbage in the picture, or a crash).
-  const double across =
-      std::max(local.w * std::hypot(m.a, m.b) * f.sx, local.h * std::hypot(m.c, m.d) * f.sy);
-  const int n = std::max(1, int(std::ceil(across / kMaxCellPixels)));
+  // SDL's software renderer reads far outside the texture for triangles larger than cells of
+  // kMaxCellPixels (garbage in the picture, or a crash): there they are cut to that size.
+  std::vector<stage::Point> corners;
+  if (cover.empty()) {
+    const double across =
+        std::max(local.w * std::hypot(m.a, m.b) * f.sx, local.h * std::hypot(m.c, m.d) * f.sy);
+    const int n = software_ ? std::max(1, int(std::ceil(across / kMaxCellPixels))) : 1;
+    for (int row = 0; row < n; ++row)
+      for (int col = 0; col < n; ++col) {
+        const double x0 = double(col) / n, x1 = double(col + 1) / n;
+        const double y0 = double(row) / n, y1 = double(row + 1) / n;
+        corners.insert(corners.end(), {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}});
+      }
+  } else {
+    // Each cut halves every edge of every triangle, so that a corner two triangles share is cut
+    // the same way in both: no seam opens between them.
+    double longest = 0;  // edge, in output pixels
+    if (software_)
+      for (std::size_t t = 0; t + 2 < cover.size(); t += 3)
+        for (int i = 0; i < 3; ++i) {
+          const stage::Point a = cover[t + i], b = cover[t + (i + 1) % 3];
+          const double x = (b.x - a.x) * local.w, y = (b.y - a.y) * local.h;
+          longest = std::max(longest, std::hypot((m.a * x + m.c * y) * f.sx, (m.b * x + m.d * y) * f.sy));
+        }
+    const int cuts = longest > kMaxCellPixels ? int(std::ceil(std::log2(longest / kMaxCellPixels))) : 0;
+    corners = cover;
+    for (int i = 0; i < cuts; ++i) {
+      std::vector<stage::Point> finer;
+      finer.reserve(corners.size() * 4);
+      for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
+        const stage::Point a = corners[t], b = corners[t + 1], c = corners[t + 2];
+        const auto mid = [](stage::Point p, stage::Point q) { return stage::Point{(p.x + q.x) / 2, (p.y + q.y) / 2}; };
+        const stage::Point ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+        finer.insert(finer.end(), {a, ab, ca, ab, b, bc, ca, bc, c, ab, bc, ca});
+      }
+      corners = std::move(finer);
+    }
+  }
+  triangles(texture, m, local, color, f, part, corners);
+}
+
+void StagePainter::triangles(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local,
+                             SDL_Color color, const Frame& f, const SDL_Rect* part,
+                             const std::vector<stage::Point>& corners) {
   // Where the part is on the texture, as fractions of it.
   float u0 = 0, v0 = 0, du = 1, dv = 1;
   if (part) {
@@ -778,20 +824,13 @@ void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stag
     du = float(part->w) / float(w), dv = float(part->h) / float(h);
   }
   std::vector<SDL_Vertex> vertices;
-  for (int row = 0; row <= n; ++row)
-    for (int col = 0; col <= n; ++col) {
-      const float u = float(col) / n, v = float(row) / n;
-      const stage::Point p = m.apply({local.x + local.w * u, local.y + local.h * v});
-      vertices.push_back({{float(f.x + p.x * f.sx), float(f.y + p.y * f.sy)}, color, {u0 + du * u, v0 + dv * v}});
-    }
-  std::vector<int> indices;
-  for (int row = 0; row < n; ++row)
-    for (int col = 0; col < n; ++col) {
-      const int a = row * (n + 1) + col, b = a + 1, c = a + n + 1, d = c + 1;
-      indices.insert(indices.end(), {a, b, d, a, d, c});
-    }
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), int(vertices.size()), indices.data(),
-                     int(indices.size()));
+  vertices.reserve(corners.size());
+  for (const stage::Point q : corners) {
+    const stage::Point p = m.apply({local.x + local.w * q.x, local.y + local.h * q.y});
+    vertices.push_back({{float(f.x + p.x * f.sx), float(f.y + p.y * f.sy)}, color,
+                        {u0 + du * float(q.x), v0 + dv * float(q.y)}});
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), int(vertices.size()), nullptr, 0);
 }
 
 }  // namespace sdl

@@ -196,11 +196,19 @@ class StagePainter {
   void drawLeaf(const stage::Stage& stage, const stage::Clip& clip, double alpha, const Frame& f);
   // Sets the texture's filter for the draw that follows at once.
   void filter(SDL_Texture* texture, SDL_ScaleMode mode);
-  // `part`: where on `texture` the picture is; null when it is all of it.
+  // `part`: where on `texture` the picture is; null when it is all of it. `cover`: the triangles
+  // of the picture that are not clear (a primitive's), in fractions of `local`; empty, all of it.
   void quad(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local, SDL_Color color,
-            const Frame& f, const SDL_Rect* part = nullptr);
+            const Frame& f, const SDL_Rect* part = nullptr, const std::vector<stage::Point>& cover = {});
+  // Draws the triangles `corners` (fractions of `local`, three a triangle, shared corners shared
+  // exactly) of the picture mapped by `m`.
+  void triangles(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local, SDL_Color color,
+                 const Frame& f, const SDL_Rect* part, const std::vector<stage::Point>& corners);
 
   SDL_Renderer* renderer_;
+  // SDL's own software renderer, whose triangles must stay small (see quad) and whose blits are
+  // far cheaper than triangles.
+  bool software_ = false;
   double scale_;
   SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;
   std::map<ArtKey, SDL_Texture*> art_;
