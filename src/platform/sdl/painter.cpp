@@ -95,6 +95,14 @@ Uint8 toByte(double v) {
 // changing every other frame does not have the cache rebuilt on each of them; no more, so that a
 // page just turned to is drawn whole on as few frames as that allows.
 constexpr int kSettledPaints = 2;
+// Building a longer run of the cache costs a frame about one more copy of the whole stage: layers
+// that settle and draw less than this (a clip that only holds others, a small glow) join it only
+// with more layers, or once they have stayed the same for kLongSettledPaints. A reveal's layers
+// settling one after another are then built into it once rather than on three frames in a row.
+constexpr double kWorthCaching = 0.5;  // stages of blended pixels
+constexpr int kLongSettledPaints = 8;
+// A draw's own cost, as a share of blending the whole stage.
+constexpr double kDrawCost = 0.005;
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -562,7 +570,7 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   }
   std::vector<Layer> layers;
   layers.reserve(seen_.size());
-  collectLayers(stage.root(), 0, 1.0, layers);
+  collectLayers(stage, stage.root(), 0, 1.0, layers);
   for (std::size_t i = 0; i < layers.size() && i < seen_.size(); ++i)
     if (layers[i] == seen_[i]) layers[i].unchangedPaints = seen_[i].unchangedPaints + 1;
   std::size_t cached = 0;
@@ -578,8 +586,14 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
         best = i;
       }
     std::size_t settled = 0;
-    while (settled < layers.size() && layers[settled].unchangedPaints >= kSettledPaints) ++settled;
-    if (settled > cached) {
+    double gain = 0;  // what each later frame is spared by caching the settled run
+    int calm = kLongSettledPaints;
+    for (; settled < layers.size() && layers[settled].unchangedPaints >= kSettledPaints; ++settled)
+      if (settled >= cached) {
+        gain += layers[settled].cost;
+        calm = std::min(calm, layers[settled].unchangedPaints);
+      }
+    if (settled > cached && (gain >= kWorthCaching || calm >= kLongSettledPaints)) {
       const int slot = best == 0 ? 1 : 0;
       const bool built = buildCache(stage, f, layers, best, slot, settled);
       cached = built ? settled : 0;
@@ -604,14 +618,20 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   releaseOnDemand();
 }
 
-void StagePainter::collectLayers(const stage::Clip& clip, int level, double alpha,
-                                 std::vector<Layer>& out) const {
+void StagePainter::collectLayers(const stage::Stage& stage, const stage::Clip& clip, int level,
+                                 double alpha, std::vector<Layer>& out) const {
   out.push_back({clip.id(), clip.isPrimitive() ? clip.subtreeVersion() : 0, level, clip.visible(),
-                 clip.transform(), 0});
+                 clip.transform(), 0, 0});
   if (!clip.visible()) return;
   alpha *= std::clamp(clip.transform().alpha, 0.0, 1.0);
   if (alpha <= 0) return;
-  for (const stage::Clip* child : clip.children()) collectLayers(*child, level + 1, alpha, out);
+  if (const stage::Primitive* p = clip.primitive()) {
+    const stage::Matrix m = stage.worldMatrix(clip);
+    const stage::Manifest& manifest = stage.manifest();
+    out.back().cost = kDrawCost + std::abs(m.a * m.d - m.b * m.c) * p->box.w * p->box.h /
+                                      (manifest.width() * manifest.height());
+  }
+  for (const stage::Clip* child : clip.children()) collectLayers(stage, *child, level + 1, alpha, out);
 }
 
 std::size_t StagePainter::cachedLayers(const Cache& cache, const std::vector<Layer>& layers) {

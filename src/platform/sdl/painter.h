@@ -114,7 +114,8 @@ class StagePainter {
     bool visible;
     stage::Transform transform;
     int unchangedPaints;  // paints in a row that saw the same clip in the same state at this place
-    bool operator==(const Layer& o) const;  // all but unchangedPaints
+    double cost;          // of drawing its leaf, in stages of blended pixels; 0 for symbol clips
+    bool operator==(const Layer& o) const;  // all but unchangedPaints and cost
   };
 
   ArtKey keyOf(const stage::Primitive& p, const std::string& folder) const;
@@ -177,7 +178,7 @@ class StagePainter {
   // Lets go of the on-demand pictures drawn longest ago, beyond kOnDemandKept.
   void releaseOnDemand();
   // The visited clips under `clip`, in drawing order; the children of one not drawn are skipped.
-  void collectLayers(const stage::Clip& clip, int level, double alpha,
+  void collectLayers(const stage::Stage& stage, const stage::Clip& clip, int level, double alpha,
                      std::vector<Layer>& out) const;
   struct Cache {
     SDL_Texture* texture = nullptr;
