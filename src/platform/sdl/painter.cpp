@@ -103,6 +103,17 @@ constexpr double kWorthCaching = 0.5;  // stages of blended pixels
 constexpr int kLongSettledPaints = 8;
 // A draw's own cost, as a share of blending the whole stage.
 constexpr double kDrawCost = 0.005;
+// A cache spoilt by a change this small (a share of the stage) low in the drawing order, under
+// layers worth caching (the arrows by the summon button shown again under a reveal), is mended
+// where the change is rather than built again over the frames that follow.
+constexpr double kMendShare = 0.25;
+
+stage::Rect unite(const stage::Rect& a, const stage::Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -593,7 +604,19 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
         gain += layers[settled].cost;
         calm = std::min(calm, layers[settled].unchangedPaints);
       }
-    if (settled > cached && (gain >= kWorthCaching || calm >= kLongSettledPaints)) {
+    std::optional<Repair> repair;
+    int spoilt = -1;
+    for (int i = 0; i < 2; ++i)
+      if (std::optional<Repair> r = repairOf(caches_[i], layers, manifest); r && r->count > cached && (!repair || r->count > repair->count)) {
+        repair = r;
+        spoilt = i;
+      }
+    if (repair) {
+      const int slot = spoilt == 0 ? 1 : 0;
+      const bool built = buildCache(stage, f, layers, spoilt, slot, repair->count, &repair->damage);
+      cached = built ? repair->count : 0;
+      best = slot;
+    } else if (settled > cached && (gain >= kWorthCaching || calm >= kLongSettledPaints)) {
       const int slot = best == 0 ? 1 : 0;
       const bool built = buildCache(stage, f, layers, best, slot, settled);
       cached = built ? settled : 0;
@@ -621,7 +644,7 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
 void StagePainter::collectLayers(const stage::Stage& stage, const stage::Clip& clip, int level,
                                  double alpha, std::vector<Layer>& out) const {
   out.push_back({clip.id(), clip.isPrimitive() ? clip.subtreeVersion() : 0, level, clip.visible(),
-                 clip.transform(), 0, 0});
+                 clip.transform(), 0, 0, {}});
   if (!clip.visible()) return;
   alpha *= std::clamp(clip.transform().alpha, 0.0, 1.0);
   if (alpha <= 0) return;
@@ -630,6 +653,14 @@ void StagePainter::collectLayers(const stage::Stage& stage, const stage::Clip& c
     const stage::Manifest& manifest = stage.manifest();
     out.back().cost = kDrawCost + std::abs(m.a * m.d - m.b * m.c) * p->box.w * p->box.h /
                                       (manifest.width() * manifest.height());
+    const stage::Rect r = p->kind == PrimitiveKind::Text ? p->box : artRect(*p);
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const stage::Point corner : {stage::Point{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}}) {
+      const stage::Point q = m.apply(corner);
+      left = std::min(left, q.x), right = std::max(right, q.x);
+      top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+    }
+    out.back().bounds = {left, top, right - left, bottom - top};
   }
   for (const stage::Clip* child : clip.children()) collectLayers(stage, *child, level + 1, alpha, out);
 }
@@ -641,9 +672,38 @@ std::size_t StagePainter::cachedLayers(const Cache& cache, const std::vector<Lay
   return cache.layers.size();
 }
 
+std::optional<StagePainter::Repair> StagePainter::repairOf(const Cache& cache, const std::vector<Layer>& layers,
+                                                         const stage::Manifest& manifest) const {
+  const std::vector<Layer>& held = cache.layers;
+  if (!cache.texture || held.empty()) return std::nullopt;
+  const auto differ = std::mismatch(held.begin(), held.end(), layers.begin(), layers.end());
+  if (differ.first == held.end() || differ.second == layers.end()) return std::nullopt;
+  const std::size_t at = std::size_t(differ.first - held.begin());
+  if (held[at].level != layers[at].level || held[at].level == 0) return std::nullopt;
+  // The changed clip with what is under it, as the cache holds it and as it is now.
+  const auto end = [&](const std::vector<Layer>& list) {
+    std::size_t i = at + 1;
+    while (i < list.size() && list[i].level > list[at].level) ++i;
+    return i;
+  };
+  const std::size_t heldEnd = end(held), nowEnd = end(layers);
+  const std::size_t count = nowEnd + (held.size() - heldEnd);
+  if (count > layers.size() ||
+      !std::equal(held.begin() + std::ptrdiff_t(heldEnd), held.end(), layers.begin() + std::ptrdiff_t(nowEnd)))
+    return std::nullopt;
+  stage::Rect damage;
+  for (std::size_t i = at; i < heldEnd; ++i) damage = unite(damage, held[i].bounds);
+  for (std::size_t i = at; i < nowEnd; ++i) damage = unite(damage, layers[i].bounds);
+  if (damage.w * damage.h > kMendShare * manifest.width() * manifest.height()) return std::nullopt;
+  double spared = 0;
+  for (std::size_t i = nowEnd; i < count; ++i) spared += layers[i].cost;
+  if (spared < kWorthCaching) return std::nullopt;
+  return Repair{count, damage};
+}
+
 bool StagePainter::buildCache(const stage::Stage& stage, const Frame& f,
                               const std::vector<Layer>& layers, int from, int slot,
-                              std::size_t count) {
+                              std::size_t count, const stage::Rect* damage) {
   Cache& cache = caches_[slot];
   if (!cache.texture) {
     cache.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -657,7 +717,7 @@ bool StagePainter::buildCache(const stage::Stage& stage, const Frame& f,
     SDL_SetTextureScaleMode(cache.texture, SDL_ScaleModeNearest);
   }
   cache.layers.clear();  // stays empty, so unused, if drawing throws
-  const std::size_t first = from >= 0 ? caches_[from].layers.size() : 0;
+  const std::size_t first = damage ? 0 : from >= 0 ? caches_[from].layers.size() : 0;
   {
     TargetScope scope(renderer_, cache.texture);
     if (!scope.ok()) {
@@ -666,6 +726,15 @@ bool StagePainter::buildCache(const stage::Stage& stage, const Frame& f,
       return false;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (damage) {
+      SDL_RenderCopy(renderer_, caches_[from].texture, nullptr, nullptr);
+      // Two pixels round it: as far as filtering and rounding take a quad's pixels.
+      const int x0 = int(std::floor(damage->x * f.sx)) - 2, y0 = int(std::floor(damage->y * f.sy)) - 2;
+      const int x1 = int(std::ceil((damage->x + damage->w) * f.sx)) + 2;
+      const int y1 = int(std::ceil((damage->y + damage->h) * f.sy)) + 2;
+      const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+      SDL_RenderSetClipRect(renderer_, &part);
+    }
     if (first > 0) {
       SDL_RenderCopy(renderer_, caches_[from].texture, nullptr, nullptr);
     } else {

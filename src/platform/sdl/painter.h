@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,8 @@ class StagePainter {
     stage::Transform transform;
     int unchangedPaints;  // paints in a row that saw the same clip in the same state at this place
     double cost;          // of drawing its leaf, in stages of blended pixels; 0 for symbol clips
-    bool operator==(const Layer& o) const;  // all but unchangedPaints and cost
+    stage::Rect bounds;   // where its leaf may draw on the stage; empty for symbol clips
+    bool operator==(const Layer& o) const;  // all but unchangedPaints, cost and bounds
   };
 
   ArtKey keyOf(const stage::Primitive& p, const std::string& folder) const;
@@ -187,9 +189,19 @@ class StagePainter {
   // How many of `layers` `cache` holds as they are now; 0 when it is of no use.
   static std::size_t cachedLayers(const Cache& cache, const std::vector<Layer>& layers);
   // Composites the first `count` layers into caches_[slot], starting from caches_[from] when
-  // `from` is a cache that holds fewer; false when the renderer cannot.
+  // `from` is a cache that holds fewer; false when the renderer cannot. With `damage` (stage
+  // units), caches_[from] holds the first `count` layers but for a change inside it: only that
+  // part is composited again.
   bool buildCache(const stage::Stage& stage, const Frame& f, const std::vector<Layer>& layers,
-                  int from, int slot, std::size_t count);
+                  int from, int slot, std::size_t count, const stage::Rect* damage = nullptr);
+  struct Repair {
+    std::size_t count;  // layers the repaired cache holds
+    stage::Rect damage;
+  };
+  // When `layers` differ from those of `cache` only in one clip and what is under it, and that
+  // changed a small part of the picture, how the cache is mended to hold them.
+  std::optional<Repair> repairOf(const Cache& cache, const std::vector<Layer>& layers,
+                                 const stage::Manifest& manifest) const;
   void dropCache();
   // Draws the leaves among layers [first, last) of the subtree at `clip`, the layer `index`.
   void drawLayers(const stage::Stage& stage, const stage::Clip& clip, double alpha, const Frame& f,
