@@ -56,6 +56,10 @@ TEST(Manifest, RejectsMalformedInputNamingThePlace) {
   };
   const Case cases[] = {
       {R"({"symbols": )", "not valid JSON"},
+      // A syntax error says where it is and what was found there.
+      {"{\"symbols\": {\n  \"main\": {\"frames\": 2,}\n}}", "not valid JSON at line 2, column 24: Missing a name"},
+      {"{\"symbols\": {\"main\": {\"class\": \"\xff\"}}}", "Invalid encoding in string"},
+      {R"({"symbols": {"main": {"frames": 2}, "main": {"frames": 3}}})", "symbol \"main\": is defined twice"},
       {R"({"symbols": {"main": {"elements": [{"symbol": "ghost"}]}}})", "unknown symbol \"ghost\""},
       {R"({"symbols": {"main": {"frames": 3, "elements": [{"name": "a", "shape": {}, "to": 4}]}}})",
        "symbol \"main\", element 1 \"a\": frame span 1-4"},

@@ -1,10 +1,14 @@
 #include "platform/sdl/painter.h"
 
 #include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -237,12 +241,25 @@ StagePainter::ArtKey StagePainter::keyOf(const stage::Primitive& p,
   return k;
 }
 
+// Read to its end, without asking its size first: SDL's reader takes the size from a seek to the
+// end, which for a folder of the picture's name is a huge number it then tries to allocate.
 std::string StagePainter::readSvg(const std::string& path) {
-  std::size_t size = 0;
-  void* data = SDL_LoadFile(path.c_str(), &size);
-  if (!data) throw SdlError("cannot open image file " + path + ": " + SDL_GetError());
-  std::string bytes(static_cast<const char*>(data), size);
-  SDL_free(data);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw SdlError("cannot open image file " + path + ": " + std::strerror(errno));
+  std::string bytes;
+  char chunk[16384];  // more than any of the game's pictures
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw SdlError("cannot read image file " + path + ": " + std::strerror(error));
+    }
+    if (got == 0) break;
+    bytes.append(chunk, std::size_t(got));
+  }
+  ::close(fd);
   // Caught here rather than when it is first drawn, which may be late in the game; SDL_image also
   // loses memory on such files.
   const std::size_t svg = bytes.find("<svg");
