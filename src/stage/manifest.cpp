@@ -105,6 +105,38 @@ Primitive parseShape(const json& j, const std::string& where) {
   return p;
 }
 
+// Convex polygons, each of [x, y] points in fractions of the box, into the triangles fanned from
+// each polygon's first point.
+std::vector<Point> parseCover(const json& j, const std::string& where) {
+  if (!j.IsArray()) fail(where, "\"cover\" must be an array of polygons");
+  std::vector<Point> triangles;
+  for (const json& polygon : j.GetArray()) {
+    if (!polygon.IsArray() || polygon.Size() < 3)
+      fail(where, "each polygon of \"cover\" must be an array of at least three points");
+    std::vector<Point> points;
+    for (const json& point : polygon.GetArray()) {
+      if (!point.IsArray() || point.Size() != 2 || !point[0].IsNumber() || !point[1].IsNumber())
+        fail(where, "a point of \"cover\" must be a pair of numbers");
+      const Point q{point[0].GetDouble(), point[1].GetDouble()};
+      if (!(q.x >= 0 && q.x <= 1 && q.y >= 0 && q.y <= 1))
+        fail(where, "a point of \"cover\" must lie in the box: 0 to 1 across and down");
+      points.push_back(q);
+    }
+    // Fanned triangles of a polygon that is not convex would overlap, and blend twice.
+    const std::size_t n = points.size();
+    int turn = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Point a = points[i], b = points[(i + 1) % n], c = points[(i + 2) % n];
+      const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+      const int sign = (cross > 0) - (cross < 0);
+      if (sign != 0 && turn != 0 && sign != turn) fail(where, "each polygon of \"cover\" must be convex");
+      if (sign != 0) turn = sign;
+    }
+    for (std::size_t i = 1; i + 1 < n; ++i) triangles.insert(triangles.end(), {points[0], points[i], points[i + 1]});
+  }
+  return triangles;
+}
+
 Primitive parseImage(const json& j, const std::string& where) {
   Primitive p;
   p.kind = PrimitiveKind::Image;
@@ -115,6 +147,7 @@ Primitive parseImage(const json& j, const std::string& where) {
   if (p.image.find("..") != std::string::npos || (!p.image.empty() && p.image[0] == '/'))
     fail(where, "image file \"" + excerpt(p.image) + "\" must lie inside the art folder");
   p.box = parseBox(j, where);
+  if (const json* cover = member(j, "cover")) p.cover = parseCover(*cover, where);
   return p;
 }
 
