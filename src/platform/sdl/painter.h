@@ -12,9 +12,14 @@
 // of them shown at once) are left out of that: a frame rasterises those it draws, and only the
 // most recently drawn of them are kept.
 //
+// An image whose manifest entry gives a cover (the parts of a large glow or ring of rays that are
+// not clear) is drawn as the cover's triangles, on renderers other than SDL's software one even
+// when it is upright, so that its clear parts cost no blending.
+//
 // The longest run of clips from the bottom of the drawing order that has not changed for a few
-// frames is kept composited in a texture of the viewport's size: a frame copies it and draws only
-// the clips above. A longer run is built on top of a shorter one.
+// frames, and is worth it, is kept composited in a texture of the viewport's size: a frame copies
+// it and draws only the clips above. A longer run is built on top of a shorter one; a small change
+// low in the run is mended in place.
 
 #include <SDL2/SDL_render.h>
 
