@@ -187,7 +187,9 @@ StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manife
       onDemandOrder_.push_back(key);
     }
   });
-  pool_ = std::make_unique<RasterPool>(std::move(jobs));
+  // The rest of the art is rasterised on idle cores: the renderer may rasterise its frames on the
+  // same cores, and a frame waits on the slowest of its threads.
+  pool_ = std::make_unique<RasterPool>(std::move(jobs), RasterPool::Ahead::OnIdleCores);
   atlas_ = std::make_unique<Atlas>(renderer);
   text_ = std::make_unique<TextCache>(renderer, fontPath, scale);
 }
@@ -406,7 +408,7 @@ void StagePainter::startPrefetch(const std::vector<ArtKey>& batch) {
     }
   }
   if (jobs.empty()) return;
-  prefetch_ = std::make_unique<RasterPool>(std::move(jobs));
+  prefetch_ = std::make_unique<RasterPool>(std::move(jobs), RasterPool::Ahead::OnIdleCores);
   prefetch_->startAll(kPrefetchThreads);
 }
 
