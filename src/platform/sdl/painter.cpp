@@ -91,10 +91,11 @@ Uint8 toByte(double v) {
   return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
 
-// A layer joins the cache once it has looked the same for this many paints in a row, so that one
-// changing every other frame does not have the cache rebuilt on each of them; no more, so that a
-// page just turned to is drawn whole on as few frames as that allows.
-constexpr int kSettledPaints = 2;
+// A layer joins the cache once it has looked the same for this many paints in a row: the second
+// frame of a page just turned to builds it, the third is a copy. One changing every other frame
+// has the longer cache built again on every other frame, at the price of a copy of the viewport
+// each time, while the shorter one under it stays.
+constexpr int kSettledPaints = 1;
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
