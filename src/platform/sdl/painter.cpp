@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 #include <thread>
+#include <unordered_set>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -566,6 +567,7 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   collectLayers(stage.root(), 0, 1.0, layers);
   for (std::size_t i = 0; i < layers.size() && i < seen_.size(); ++i)
     if (layers[i] == seen_[i]) layers[i].unchangedPaints = seen_[i].unchangedPaints + 1;
+  const bool newScreen = isNewScreen(layers);
   std::size_t cached = 0;
   int best = -1;
   if (cacheOn_) {
@@ -579,7 +581,9 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
         best = i;
       }
     std::size_t settled = 0;
-    while (settled < layers.size() && layers[settled].unchangedPaints >= kSettledPaints) ++settled;
+    while (settled < layers.size() &&
+           (layers[settled].unchangedPaints >= kSettledPaints || (newScreen && layers[settled].fresh)))
+      ++settled;
     if (settled > cached) {
       const int slot = best == 0 ? 1 : 0;
       const bool built = buildCache(stage, f, layers, best, slot, settled);
@@ -605,10 +609,23 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   releaseOnDemand();
 }
 
+bool StagePainter::isNewScreen(std::vector<Layer>& layers) const {
+  std::unordered_set<std::uint64_t> before;
+  before.reserve(seen_.size());
+  for (const Layer& layer : seen_) before.insert(layer.id);
+  std::size_t fresh = 0;
+  for (Layer& layer : layers) {
+    layer.fresh = !before.contains(layer.id);
+    fresh += layer.fresh;
+  }
+  // Not the first paint: it rasterises the art besides, and the opening's clips start moving at once.
+  return !seen_.empty() && 2 * fresh > layers.size();
+}
+
 void StagePainter::collectLayers(const stage::Clip& clip, int level, double alpha,
                                  std::vector<Layer>& out) const {
   out.push_back({clip.id(), clip.isPrimitive() ? clip.subtreeVersion() : 0, level, clip.visible(),
-                 clip.transform(), 0});
+                 clip.transform(), 0, false});
   if (!clip.visible()) return;
   alpha *= std::clamp(clip.transform().alpha, 0.0, 1.0);
   if (alpha <= 0) return;

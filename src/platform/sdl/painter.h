@@ -114,7 +114,8 @@ class StagePainter {
     bool visible;
     stage::Transform transform;
     int unchangedPaints;  // paints in a row that saw the same clip in the same state at this place
-    bool operator==(const Layer& o) const;  // all but unchangedPaints
+    bool fresh = false;   // its clip was not among the last paint's layers
+    bool operator==(const Layer& o) const;  // all but unchangedPaints and fresh
   };
 
   ArtKey keyOf(const stage::Primitive& p, const std::string& folder) const;
@@ -176,6 +177,10 @@ class StagePainter {
   void prepareOnDemand(const std::vector<ArtKey>& keys);
   // Lets go of the on-demand pictures drawn longest ago, beyond kOnDemandKept.
   void releaseOnDemand();
+  // Marks the layers whose clips the last paint did not see; true when they are most of them: a
+  // screen or page just come, whose clips mostly stay as they are, so they join the cache at
+  // once rather than after a paint that draws them all again.
+  bool isNewScreen(std::vector<Layer>& layers) const;
   // The visited clips under `clip`, in drawing order; the children of one not drawn are skipped.
   void collectLayers(const stage::Clip& clip, int level, double alpha,
                      std::vector<Layer>& out) const;
