@@ -49,6 +49,9 @@ unsigned rasterThreads() {
 constexpr double kMaxCellPixels = 128;
 constexpr unsigned kReaders = 4;  // threads reading the art files at construction
 constexpr unsigned kPrefetchThreads = 2;  // few: they run while the screen is in use
+// A large picture goes up in strips of about this many bytes, each at most a fraction of a
+// millisecond, so that preparing art stays within its time of a frame.
+constexpr int kStripBytes = 256 * 1024;
 
 // On-demand pictures are rasterised near the size they are drawn at (a collection slot shows a
 // character at a quarter of its size), in a few steps, so that a clip growing on screen is not
@@ -198,6 +201,8 @@ StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manife
 
 StagePainter::~StagePainter() {
   dropCache();
+  SDL_FreeSurface(partial_.surface);
+  if (partial_.texture) SDL_DestroyTexture(partial_.texture);
   for (auto& [key, t] : art_)
     if (!placed_.contains(key)) SDL_DestroyTexture(t);
 }
@@ -291,6 +296,7 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
 }
 
 SDL_Texture* StagePainter::preparePooled(std::size_t job) {
+  if (partial_.surface && partial_.job == job) return finishPartial();
   SDL_Surface* surface = kept_ ? kept_->find(pool_->job(job)) : nullptr;
   if (surface) {
     pool_->drop(job);
@@ -468,9 +474,14 @@ bool StagePainter::prepareSome(double budgetMs) {
   const Uint64 start = SDL_GetPerformanceCounter();
   const double budget = budgetMs * double(SDL_GetPerformanceFrequency()) / 1000;
   while (double(SDL_GetPerformanceCounter() - start) < budget) {
-    if (const std::optional<std::size_t> job = pool_->finished()) {
-      uploadPrepared(jobKeys_[*job], pool_->take(*job));
-      ++uploaded_;
+    if (partial_.surface) {
+      uploadStrip();
+    } else if (const std::optional<std::size_t> job = pool_->finished()) {
+      SDL_Surface* surface = pool_->take(*job);
+      if (!startPartial(*job, surface)) {
+        uploadPrepared(jobKeys_[*job], surface);
+        ++uploaded_;
+      }
     } else if (const std::optional<std::size_t> ahead = prefetch_ && prefetching() ? prefetch_->finished() : std::nullopt) {
       takePrefetched(prefetchKeys_[*ahead]);
     } else {
@@ -480,10 +491,45 @@ bool StagePainter::prepareSome(double budgetMs) {
   return uploaded_ == pool_->size() && !prefetching();
 }
 
+bool StagePainter::startPartial(std::size_t job, SDL_Surface* surface) {
+  if (surface->w <= Atlas::kLargest && surface->h <= Atlas::kLargest) return false;
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+  if (!texture) return false;  // upload() tries the renderer's own way
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, scaleMode_);
+  partial_ = {job, surface, texture, 0};
+  return true;
+}
+
+bool StagePainter::uploadStrip() {
+  SDL_Surface* s = partial_.surface;
+  const int rows = std::min(s->h - partial_.rows, std::max(1, kStripBytes / s->pitch));
+  const SDL_Rect strip{0, partial_.rows, s->w, rows};
+  const auto* pixels = static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(partial_.rows) * s->pitch;
+  if (SDL_UpdateTexture(partial_.texture, &strip, pixels, s->pitch) != 0)
+    throw SdlError(std::string("cannot fill a texture: ") + SDL_GetError());
+  partial_.rows += rows;
+  if (partial_.rows < s->h) return false;
+  SDL_FreeSurface(s);
+  art_[jobKeys_[partial_.job]] = partial_.texture;
+  partial_ = {};
+  ++uploaded_;
+  return true;
+}
+
+SDL_Texture* StagePainter::finishPartial() {
+  const ArtKey& key = jobKeys_[partial_.job];
+  while (!uploadStrip()) {
+  }
+  return art_.at(key);
+}
+
 void StagePainter::setScaleMode(SDL_ScaleMode mode) {
   scaleMode_ = mode;
   dropCache();
   for (auto& [key, t] : art_) SDL_SetTextureScaleMode(t, mode);
+  if (partial_.texture) SDL_SetTextureScaleMode(partial_.texture, mode);
   atlas_->setScaleMode(mode);
   text_->setScaleMode(mode);
 }

@@ -157,6 +157,13 @@ class StagePainter {
   }
   // The pool's job, from the kept pictures or rasterised here, into art_.
   SDL_Texture* preparePooled(std::size_t job);
+  // A picture too large for the atlas, rasterised behind, goes up a strip at a time: starts that
+  // with the job's surface (false, the surface untouched, for a small one).
+  bool startPartial(std::size_t job, SDL_Surface* surface);
+  // Uploads the next strip of partial_; true when that was the last and the picture is in art_.
+  bool uploadStrip();
+  // Uploads the rest of partial_ at once: a frame draws it.
+  SDL_Texture* finishPartial();
   // Prepares one picture of offStage_ not ready yet; false when there is none.
   bool prepareOneOffStage();
   // Two output pixels, in stage units: as far as filtering and rounding take a quad's pixels.
@@ -216,6 +223,13 @@ class StagePainter {
   std::vector<std::size_t> offStage_;  // jobs of art the last paint left out for being off the stage
   std::unique_ptr<RasterPool> pool_;
   std::size_t uploaded_ = 0;  // jobs of pool_ now in art_
+  struct Partial {
+    std::size_t job = 0;
+    SDL_Surface* surface = nullptr;  // null: no upload under way
+    SDL_Texture* texture = nullptr;
+    int rows = 0;  // of the surface already on the texture
+  };
+  Partial partial_;
   std::map<ArtKey, RasterJob> onDemandJobs_;       // the pictures of on-demand symbols, at resolution 1
   std::map<ArtKey, std::uint64_t> onDemandDrawn_;  // those in art_, by the paint that last drew them
   std::uint64_t paints_ = 0;
