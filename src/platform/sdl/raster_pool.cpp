@@ -58,14 +58,29 @@ void RasterPool::startAll(unsigned threads) {
   std::lock_guard lock(mutex_);
   all_ = true;
   spawn(threads, ahead_ == Ahead::OnIdleCores ? Role::Rest : Role::Any);
+#ifndef __EMSCRIPTEN__
+  // Cores that are never idle (a busy machine) leave those threads stalled: one lowered thread
+  // then takes the rest on, so that the art still comes.
+  constexpr std::chrono::milliseconds stalled{500};  // no job done for so long while jobs wait
+  if (rest_ > 0 && !lowered_ && std::chrono::steady_clock::now() - lastDone_ > stalled &&
+      nextWaiting() < slots_.size()) {
+    lowered_ = true;
+    threads_.emplace_back([this] { work(Role::Rest, false); });
+  }
+#endif
   wake_.notify_all();
+}
+
+std::size_t RasterPool::nextWaiting() {
+  while (nextWaiting_ < slots_.size() && slots_[nextWaiting_].state != State::Waiting) ++nextWaiting_;
+  return nextWaiting_;
 }
 
 // A browser build has no threads: every job is rasterised when it is taken.
 void RasterPool::spawn([[maybe_unused]] unsigned threads, [[maybe_unused]] Role role) {
 #ifndef __EMSCRIPTEN__
   unsigned& count = role == Role::Hurried ? hurried_ : rest_;
-  for (; count < threads; ++count) threads_.emplace_back([this, role] { work(role); });
+  for (; count < threads; ++count) threads_.emplace_back([this, role] { work(role, role == Role::Rest); });
 #endif
 }
 
@@ -75,20 +90,17 @@ std::optional<std::size_t> RasterPool::next(Role role) {
     urgent_.pop_back();
     if (slots_.at(job).state == State::Waiting) return job;
   }
-  if (!all_ || role == Role::Hurried) return std::nullopt;
-  while (nextWaiting_ < slots_.size() && slots_[nextWaiting_].state != State::Waiting)
-    ++nextWaiting_;
-  if (nextWaiting_ == slots_.size()) return std::nullopt;
+  if (!all_ || role == Role::Hurried || nextWaiting() == slots_.size()) return std::nullopt;
   return nextWaiting_;
 }
 
-void RasterPool::work(Role role) {
+void RasterPool::work(Role role, [[maybe_unused]] bool onIdleCores) {
   bool idleCores = false;
 #ifdef __linux__
   // Behind the frame being drawn: the renderer's own threads come first.
   setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kBackgroundNice);
   const sched_param none{};
-  idleCores = role == Role::Rest && sched_setscheduler(0, SCHED_IDLE, &none) == 0;
+  idleCores = onIdleCores && sched_setscheduler(0, SCHED_IDLE, &none) == 0;
 #endif
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -118,6 +130,7 @@ void RasterPool::run(std::size_t job, std::unique_lock<std::mutex>& lock, bool i
     return;
   }
   slots_[job] = {State::Done, surface, std::move(error)};
+  lastDone_ = std::chrono::steady_clock::now();
   done_.notify_all();
 }
 

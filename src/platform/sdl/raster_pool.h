@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL_surface.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -31,7 +32,8 @@ class RasterPool {
   // the cores with them. OnIdleCores: only on cores that nothing else wants (on Linux), so that
   // a software renderer's threads drawing a frame never wait behind them; hurried jobs then have
   // threads of their own, lowered, and a job that a thread of idle cores has begun is rasterised
-  // again by the caller rather than waited for, as such a thread may not run for long.
+  // again by the caller rather than waited for, as such a thread may not run for long; and when
+  // no job has been done for a while, a lowered thread joins them.
   enum class Ahead { Lowered, OnIdleCores };
   explicit RasterPool(std::vector<RasterJob> jobs, Ahead ahead = Ahead::Lowered);
   ~RasterPool();  // threads stop after the job in hand; surfaces not taken are freed
@@ -67,7 +69,8 @@ class RasterPool {
 
   void spawn(unsigned threads, Role role);       // with the mutex held
   std::optional<std::size_t> next(Role role);  // the job a thread should take, with the mutex held
-  void work(Role role);
+  void work(Role role, bool onIdleCores);
+  std::size_t nextWaiting();  // the first job still waiting, or size(); with the mutex held
   // Rasterises the job, unlocking meanwhile; the picture is dropped when someone else finished the
   // job first.
   void run(std::size_t job, std::unique_lock<std::mutex>& lock, bool idleCores = false);
@@ -89,6 +92,8 @@ class RasterPool {
   bool stopping_ = false;
   std::vector<std::thread> threads_;
   [[maybe_unused]] unsigned hurried_ = 0, rest_ = 0;  // threads of the roles Hurried and Rest (none in a browser)
+  [[maybe_unused]] bool lowered_ = false;  // a lowered thread of the rest was added, its threads of idle cores stalled
+  std::chrono::steady_clock::time_point lastDone_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace sdl
