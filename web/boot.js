@@ -241,10 +241,18 @@ var Module = {
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
   }],
   quibbloFiles: lateFiles,
-  // The first frame is drawn; the mark is what the start-up benchmark reads.
+  // The first frame is drawn; the mark is what the start-up benchmark reads. The page's manifest
+  // and icons come now: asked for with the page, they were fetched and decoded during the start.
   quibbloShown: () => {
     document.getElementById("status").style.display = "none";
     performance.mark("quibblo-first-frame");
+    for (const [rel, href] of [["manifest", "manifest.webmanifest"], ["icon", "icons/quibblo-192.png"],
+                               ["apple-touch-icon", "icons/quibblo-192.png"]]) {
+      const link = document.createElement("link");
+      link.rel = rel;
+      link.href = href;
+      document.head.appendChild(link);
+    }
   },
   // Every file that came after the start is in: the offline copy is made now, so its downloads
   // are answered by the browser's cache and do not compete with the game's own.

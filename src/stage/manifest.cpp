@@ -5,11 +5,12 @@
 #include <functional>
 #include <map>
 #include <vector>
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 namespace stage {
 
-using nlohmann::json;
+using json = rapidjson::Value;
 
 namespace {
 
@@ -23,9 +24,11 @@ std::string excerpt(const std::string& text) {
   return text.size() <= kMost ? text : text.substr(0, kMost) + "...";
 }
 
+std::string stringOf(const json& j) { return {j.GetString(), j.GetStringLength()}; }
+
 Color parseColor(const json& j, const std::string& where) {
-  if (!j.is_string()) fail(where, "a colour must be a string like \"#rrggbb\"");
-  const std::string s = j.get<std::string>();
+  if (!j.IsString()) fail(where, "a colour must be a string like \"#rrggbb\"");
+  const std::string s = stringOf(j);
   auto hex = [&](std::size_t at) {
     int v = 0;
     for (std::size_t i = at; i < at + 2; ++i) {
@@ -42,36 +45,35 @@ Color parseColor(const json& j, const std::string& where) {
   return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : static_cast<unsigned char>(255)};
 }
 
-// The member `key` of an object, or null: one look-up where contains() and [] take two or three,
-// which adds up over the thousands of keys of a manifest.
+// The member `key` of an object, or null.
 const json* member(const json& j, const char* key) {
-  const auto it = j.find(key);
-  return it == j.end() ? nullptr : &*it;
+  const auto it = j.FindMember(key);
+  return it == j.MemberEnd() ? nullptr : &it->value;
 }
 
 double num(const json& j, const char* key, double fallback, const std::string& where) {
   const json* v = member(j, key);
   if (!v) return fallback;
-  if (!v->is_number()) fail(where, std::string("\"") + key + "\" must be a number");
-  return v->get<double>();
+  if (!v->IsNumber()) fail(where, std::string("\"") + key + "\" must be a number");
+  return v->GetDouble();
 }
 
 std::string textField(const json& j, const char* key, const char* fallback, const std::string& where) {
   const json* v = member(j, key);
   if (!v) return fallback;
-  if (!v->is_string()) fail(where, std::string("\"") + key + "\" must be a string");
-  return v->get<std::string>();
+  if (!v->IsString()) fail(where, std::string("\"") + key + "\" must be a string");
+  return stringOf(*v);
 }
 
 bool flag(const json& j, const char* key, bool fallback, const std::string& where) {
   const json* v = member(j, key);
   if (!v) return fallback;
-  if (!v->is_boolean()) fail(where, std::string("\"") + key + "\" must be true or false");
-  return v->get<bool>();
+  if (!v->IsBool()) fail(where, std::string("\"") + key + "\" must be true or false");
+  return v->GetBool();
 }
 
 void needObject(const json& j, const std::string& where, const char* what) {
-  if (!j.is_object()) fail(where, std::string(what) + " must be an object");
+  if (!j.IsObject()) fail(where, std::string(what) + " must be an object");
 }
 
 // Frame numbers and counts are whole numbers a timeline can hold, so a slip in the artwork cannot
@@ -96,22 +98,56 @@ Primitive parseShape(const json& j, const std::string& where) {
   else if (kind == "ellipse") p.kind = PrimitiveKind::Ellipse;
   else fail(where, "unknown shape kind \"" + excerpt(kind) + "\"");
   p.box = parseBox(j, where);
-  if (j.contains("fill")) p.fill = parseColor(j["fill"], where);
-  if (j.contains("stroke")) p.stroke = parseColor(j["stroke"], where);
+  if (const json* fill = member(j, "fill")) p.fill = parseColor(*fill, where);
+  if (const json* stroke = member(j, "stroke")) p.stroke = parseColor(*stroke, where);
   p.strokeWidth = num(j, "strokeWidth", 0, where);
   p.radius = num(j, "radius", 0, where);
   return p;
+}
+
+// Convex polygons, each of [x, y] points in fractions of the box, into the triangles fanned from
+// each polygon's first point.
+std::vector<Point> parseCover(const json& j, const std::string& where) {
+  if (!j.IsArray()) fail(where, "\"cover\" must be an array of polygons");
+  std::vector<Point> triangles;
+  for (const json& polygon : j.GetArray()) {
+    if (!polygon.IsArray() || polygon.Size() < 3)
+      fail(where, "each polygon of \"cover\" must be an array of at least three points");
+    std::vector<Point> points;
+    for (const json& point : polygon.GetArray()) {
+      if (!point.IsArray() || point.Size() != 2 || !point[0].IsNumber() || !point[1].IsNumber())
+        fail(where, "a point of \"cover\" must be a pair of numbers");
+      const Point q{point[0].GetDouble(), point[1].GetDouble()};
+      if (!(q.x >= 0 && q.x <= 1 && q.y >= 0 && q.y <= 1))
+        fail(where, "a point of \"cover\" must lie in the box: 0 to 1 across and down");
+      points.push_back(q);
+    }
+    // Fanned triangles of a polygon that is not convex would overlap, and blend twice.
+    const std::size_t n = points.size();
+    int turn = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Point a = points[i], b = points[(i + 1) % n], c = points[(i + 2) % n];
+      const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+      const int sign = (cross > 0) - (cross < 0);
+      if (sign != 0 && turn != 0 && sign != turn) fail(where, "each polygon of \"cover\" must be convex");
+      if (sign != 0) turn = sign;
+    }
+    for (std::size_t i = 1; i + 1 < n; ++i) triangles.insert(triangles.end(), {points[0], points[i], points[i + 1]});
+  }
+  return triangles;
 }
 
 Primitive parseImage(const json& j, const std::string& where) {
   Primitive p;
   p.kind = PrimitiveKind::Image;
   needObject(j, where, "an image");
-  if (!j.contains("file") || !j["file"].is_string()) fail(where, "an image needs a \"file\"");
-  p.image = j["file"].get<std::string>();
+  const json* file = member(j, "file");
+  if (!file || !file->IsString()) fail(where, "an image needs a \"file\"");
+  p.image = stringOf(*file);
   if (p.image.find("..") != std::string::npos || (!p.image.empty() && p.image[0] == '/'))
     fail(where, "image file \"" + excerpt(p.image) + "\" must lie inside the art folder");
   p.box = parseBox(j, where);
+  if (const json* cover = member(j, "cover")) p.cover = parseCover(*cover, where);
   return p;
 }
 
@@ -121,7 +157,7 @@ Primitive parseText(const json& j, const std::string& where) {
   needObject(j, where, "a text");
   p.box = parseBox(j, where);
   p.fontSize = num(j, "size", 24, where);
-  if (j.contains("color")) p.textColor = parseColor(j["color"], where);
+  if (const json* color = member(j, "color")) p.textColor = parseColor(*color, where);
   const std::string align = textField(j, "align", "left", where);
   if (align == "left") p.align = TextAlign::Left;
   else if (align == "center") p.align = TextAlign::Center;
@@ -132,19 +168,20 @@ Primitive parseText(const json& j, const std::string& where) {
   return p;
 }
 
-std::vector<Key> parseKeys(const json& j, const std::string& where) {
+std::vector<Key> parseKeys(const json* j, const std::string& where) {
   std::vector<Key> keys;
   Transform last;
-  if (j.is_null()) return {Key{}};
-  if (!j.is_array()) fail(where, "\"keys\" must be an array");
-  for (const json& k : j) {
+  if (!j || j->IsNull()) return {Key{}};
+  if (!j->IsArray()) fail(where, "\"keys\" must be an array");
+  keys.reserve(j->Size());
+  for (const json& k : j->GetArray()) {
     needObject(k, where, "a key");
     Key key;
     key.frame = frameNumber(k, "frame", 1, where);
     Transform t = last;
     t.x = num(k, "x", t.x, where);
     t.y = num(k, "y", t.y, where);
-    if (k.contains("scale")) t.scaleX = t.scaleY = num(k, "scale", 1, where);
+    if (member(k, "scale")) t.scaleX = t.scaleY = num(k, "scale", 1, where);
     t.scaleX = num(k, "scaleX", t.scaleX, where);
     t.scaleY = num(k, "scaleY", t.scaleY, where);
     t.rotation = num(k, "rotation", t.rotation, where);
@@ -182,47 +219,68 @@ int Symbol::frameOfLabel(std::string_view label) const {
   return it == labels.end() ? 0 : it->second;
 }
 
+namespace {
+
+// Iterative, so that deep nesting cannot overflow the stack; strings checked as UTF-8. Numbers are
+// read to within a few units of their last digit: full precision is slower, and its path in this
+// release of the library is at fault on a zero with a large exponent.
+constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+
+// Where a syntax error is, as an editor shows it.
+std::string lineAndColumn(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  const std::string_view before = text.substr(0, offset);
+  const std::size_t line = 1 + std::count(before.begin(), before.end(), '\n');
+  const std::size_t lineStart = before.rfind('\n');
+  const std::size_t column = 1 + offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1);
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
 Manifest Manifest::parse(std::string_view text, std::string folder) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {  // bad syntax, and numbers too large for a double
-    throw ManifestError(std::string("manifest is not valid JSON: ") + e.what());
-  }
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  rapidjson::Document root;
+  root.Parse<kParseFlags>(text.data(), text.size());
+  if (root.HasParseError())  // bad syntax, and numbers too large for a double
+    throw ManifestError(std::string("manifest is not valid JSON at ") + lineAndColumn(text, root.GetErrorOffset()) +
+                        ": " + rapidjson::GetParseError_En(root.GetParseError()));
   Manifest m;
   m.folder_ = std::move(folder);
   needObject(root, "manifest", "the manifest");
-  if (root.contains("stage")) {
-    const json& s = root["stage"];
-    needObject(s, "stage", "\"stage\"");
-    m.width_ = num(s, "width", 720, "stage");
-    m.height_ = num(s, "height", 1280, "stage");
-    if (s.contains("background")) m.background_ = parseColor(s["background"], "stage");
+  if (const json* s = member(root, "stage")) {
+    needObject(*s, "stage", "\"stage\"");
+    m.width_ = num(*s, "width", 720, "stage");
+    m.height_ = num(*s, "height", 1280, "stage");
+    if (const json* background = member(*s, "background")) m.background_ = parseColor(*background, "stage");
   }
-  if (!root.contains("symbols") || !root["symbols"].is_object())
-    fail("manifest", "\"symbols\" must be an object");
+  const json* symbols = member(root, "symbols");
+  if (!symbols || !symbols->IsObject()) fail("manifest", "\"symbols\" must be an object");
 
   // Two passes: create every symbol, then resolve the elements that show other symbols.
-  for (auto& [name, j] : root["symbols"].items()) {
+  for (const auto& [key, j] : symbols->GetObject()) {
     auto sym = std::make_unique<Symbol>();
-    sym->name = name;
-    const std::string where = "symbol \"" + excerpt(name) + "\"";
+    sym->name = stringOf(key);
+    const std::string where = "symbol \"" + excerpt(sym->name) + "\"";
+    if (m.symbols_.contains(sym->name)) fail(where, "is defined twice");
     needObject(j, where, "a symbol");
     sym->frames = frameNumber(j, "frames", 1, where);
     if (sym->frames < 1) fail(where, "needs at least one frame");
     sym->stopFrames.assign(sym->frames + 1, false);
-    if (j.contains("labels")) {
-      needObject(j["labels"], where, "\"labels\"");
-      for (auto& [label, f] : j["labels"].items()) {
-        const int frame = f.is_number_integer() ? f.get<int>() : 0;
-        if (frame < 1 || frame > sym->frames) fail(where, "label \"" + excerpt(label) + "\" is out of range");
-        sym->labels[label] = frame;
+    if (const json* labels = member(j, "labels")) {
+      needObject(*labels, where, "\"labels\"");
+      for (const auto& [label, f] : labels->GetObject()) {
+        const int frame = f.IsInt() ? f.GetInt() : 0;
+        if (frame < 1 || frame > sym->frames)
+          fail(where, "label \"" + excerpt(stringOf(label)) + "\" is out of range");
+        sym->labels[stringOf(label)] = frame;
       }
     }
-    if (j.contains("stops")) {
-      if (!j["stops"].is_array()) fail(where, "\"stops\" must be an array");
-      for (const json& f : j["stops"]) {
-        const int frame = f.is_number_integer() ? f.get<int>() : 0;
+    if (const json* stops = member(j, "stops")) {
+      if (!stops->IsArray()) fail(where, "\"stops\" must be an array");
+      for (const json& f : stops->GetArray()) {
+        const int frame = f.IsInt() ? f.GetInt() : 0;
         if (frame < 1 || frame > sym->frames) fail(where, "stop frame out of range");
         sym->stopFrames[frame] = true;
       }
@@ -230,40 +288,47 @@ Manifest Manifest::parse(std::string_view text, std::string folder) {
     sym->className = textField(j, "class", "", where);
     sym->takesInput = flag(j, "input", true, where);
     sym->onDemand = flag(j, "onDemand", false, where);
-    m.symbols_[name] = std::move(sym);
+    std::string name = sym->name;
+    m.symbols_.emplace(std::move(name), std::move(sym));
   }
-  for (auto& [name, j] : root["symbols"].items()) {
+  for (const auto& [key, j] : symbols->GetObject()) {
+    const std::string name = stringOf(key);
     Symbol& sym = *m.symbols_.find(name)->second;
-    if (!j.contains("elements")) continue;
-    if (!j["elements"].is_array())
-      fail("symbol \"" + excerpt(name) + "\"", "\"elements\" must be an array");
+    const json* elements = member(j, "elements");
+    if (!elements) continue;
+    if (!elements->IsArray()) fail("symbol \"" + excerpt(name) + "\"", "\"elements\" must be an array");
+    sym.elements.reserve(elements->Size());
     int index = 0;
-    for (const json& e : j["elements"]) {
+    for (const json& e : elements->GetArray()) {
       ++index;
       Element el;
       const std::string at = "symbol \"" + excerpt(name) + "\", element " + std::to_string(index);
       needObject(e, at, "an element");
       el.name = textField(e, "name", "", at);
       const std::string where = at + (el.name.empty() ? "" : " \"" + excerpt(el.name) + "\"");
-      const int kinds = e.contains("symbol") + e.contains("shape") + e.contains("image") + e.contains("text");
-      if (kinds != 1) fail(where, "needs exactly one of symbol, shape, image, text");
-      if (e.contains("symbol")) {
+      const json* symbol = member(e, "symbol");
+      const json* shape = member(e, "shape");
+      const json* image = member(e, "image");
+      const json* textBox = member(e, "text");
+      if ((symbol != nullptr) + (shape != nullptr) + (image != nullptr) + (textBox != nullptr) != 1)
+        fail(where, "needs exactly one of symbol, shape, image, text");
+      if (symbol) {
         const std::string target = textField(e, "symbol", "", where);
         el.symbol = m.find(target);
         if (!el.symbol) fail(where, "unknown symbol \"" + excerpt(target) + "\"");
-      } else if (e.contains("shape")) {
-        el.primitive = parseShape(e["shape"], where);
-      } else if (e.contains("image")) {
-        el.primitive = parseImage(e["image"], where);
+      } else if (shape) {
+        el.primitive = parseShape(*shape, where);
+      } else if (image) {
+        el.primitive = parseImage(*image, where);
       } else {
-        el.primitive = parseText(e["text"], where);
+        el.primitive = parseText(*textBox, where);
       }
       el.from = frameNumber(e, "from", 1, where);
       el.to = frameNumber(e, "to", sym.frames, where);
       if (el.from < 1 || el.to > sym.frames || el.from > el.to)
         fail(where, "frame span " + std::to_string(el.from) + "-" + std::to_string(el.to) +
                         " is outside frames 1-" + std::to_string(sym.frames));
-      el.keys = parseKeys(e.contains("keys") ? e["keys"] : json(), where);
+      el.keys = parseKeys(member(e, "keys"), where);
       sym.elements.push_back(std::move(el));
     }
   }

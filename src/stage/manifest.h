@@ -33,6 +33,9 @@ struct Primitive {
   double strokeWidth = 0;
   double radius = 0;  // rounded corners of a rectangle
   std::string image;  // SVG file, relative to the manifest's folder
+  // Images: where in the box the picture is not clear, as triangles (three points each, in
+  // fractions of the box); empty, the whole box. A renderer that draws triangles fills only these.
+  std::vector<Point> cover;
   double fontSize = 24;
   Color textColor{40, 40, 40, 255};
   TextAlign align = TextAlign::Left;

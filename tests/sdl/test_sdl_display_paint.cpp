@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/sdl/error.h"
 #include "platform/sdl/letterbox.h"
@@ -127,28 +128,68 @@ TEST_F(Paint, LetterboxMarginsStayEmptyAndTheStageIsScaled) {
   SDL_FreeSurface(surface);
 }
 
-TEST(PaintLarge, TurnedArtLargerThanTheStageIsDrawnWhole) {
+// A pink square 1000 across turned by 30 degrees at the middle of a 720 x 1280 stage, with the
+// image fields `extra` (a cover).
+class TurnedSquare : public ::testing::Test {
+ protected:
+  void paint(const std::string& extra = "") {
+    dir.write("pink.svg", sdltest::kPinkSvg);
+    manifest = std::make_unique<stage::Manifest>(stage::Manifest::parse(R"({
+      "stage": { "width": 720, "height": 1280, "background": "#ffffff" },
+      "main": "main",
+      "symbols": {
+        "big": { "elements": [
+          { "image": { "file": "pink.svg", "x": -500, "y": -500, "w": 1000, "h": 1000)" + extra + R"( } } ] },
+        "main": { "elements": [
+          { "symbol": "big", "keys": [ { "frame": 1, "x": 360, "y": 640, "rotation": 30 } ] } ] }
+      }
+    })",
+                                                                         dir.path.string()));
+    stage = std::make_unique<stage::Stage>(*manifest);
+    stage->start();
+    shots = std::make_unique<sdl::Screenshotter>(*manifest, fontPath());
+    shot = &shots->render(*stage);
+  }
   sdltest::TempDir dir;
-  dir.write("pink.svg", sdltest::kPinkSvg);
-  const stage::Manifest manifest = stage::Manifest::parse(R"({
-    "stage": { "width": 720, "height": 1280, "background": "#ffffff" },
-    "main": "main",
-    "symbols": {
-      "big": { "elements": [
-        { "image": { "file": "pink.svg", "x": -500, "y": -500, "w": 1000, "h": 1000 } } ] },
-      "main": { "elements": [
-        { "symbol": "big", "keys": [ { "frame": 1, "x": 360, "y": 640, "rotation": 30 } ] } ] }
-    }
-  })",
-                                                          dir.path.string());
-  stage::Stage stage(manifest);
-  stage.start();
-  sdl::Screenshotter shots(manifest, fontPath());
-  const SDL_Surface& s = shots.render(stage);
+  std::unique_ptr<stage::Manifest> manifest;
+  std::unique_ptr<stage::Stage> stage;
+  std::unique_ptr<sdl::Screenshotter> shots;
+  const SDL_Surface* shot = nullptr;
+};
+
+TEST_F(TurnedSquare, ArtLargerThanTheStageIsDrawnWhole) {
+  paint();
   // Everything within the square's inscribed circle is pink.
   for (int y = 160; y <= 1120; y += 40)
     for (int x = 0; x < 720; x += 40)
-      if (std::hypot(x - 360, y - 640) < 480) expectNear(s, x, y, {255, 0, 255}, "turned square");
+      if (std::hypot(x - 360, y - 640) < 480) expectNear(*shot, x, y, {255, 0, 255}, "turned square");
+}
+
+// A turned picture with a cover is drawn only where the cover is, cut into triangles small enough
+// for the software renderer: here the half of the square above its diagonal.
+TEST_F(TurnedSquare, WithACoverItIsDrawnOnlyWhereItsCoverIs) {
+  paint(R"(, "cover": [[[0, 0], [1, 0], [0, 1]]])");
+  const double turn = 30 * M_PI / 180;
+  int pink = 0, white = 0;
+  for (int y = 0; y < 1280; y += 40)
+    for (int x = 0; x < 720; x += 40) {
+      // Where the pixel is in the square, in fractions of it.
+      const double dx = x - 360, dy = y - 640;
+      const double u = (std::cos(turn) * dx + std::sin(turn) * dy + 500) / 1000;
+      const double v = (-std::sin(turn) * dx + std::cos(turn) * dy + 500) / 1000;
+      const double margin = 0.01;  // off the edges, where pixels blend
+      const bool inside = u > margin && u < 1 - margin && v > margin && v < 1 - margin;
+      const bool outside = u < -margin || u > 1 + margin || v < -margin || v > 1 + margin;
+      if (inside && u + v < 1 - 2 * margin) {
+        expectNear(*shot, x, y, {255, 0, 255}, "covered half");
+        ++pink;
+      } else if (outside || (inside && u + v > 1 + 2 * margin)) {
+        expectNear(*shot, x, y, {255, 255, 255}, "uncovered half");
+        ++white;
+      }
+    }
+  EXPECT_GT(pink, 100);
+  EXPECT_GT(white, 100);
 }
 
 // Art is skipped only when it lies wholly off the stage: art reaching onto it by a pixel, by its

@@ -6,10 +6,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/sdl/error.h"
 #include "platform/sdl/painter.h"
 #include "test_sdl_display_fixture.h"
 
@@ -279,6 +281,43 @@ TEST(PrepareOnDemand, PrefetchesTheOtherPicturesOfTheSizeABatchDrew) {
   sdl::StagePainter fresh(target.renderer, manifest, sdltest::fontPath(), 3);
   EXPECT_EQ(show(painter, 5, 8), show(fresh, 5, 8));
   EXPECT_EQ(painter.onDemandHeld(), std::size_t(kPictures));
+}
+
+
+// Every picture is read at the start, so that one that is missing or broken is told then, naming
+// the file and what is wrong with it, not when it is first drawn late in a game.
+TEST(ArtFiles, AreReadAtTheStartAndOneAtFaultIsNamed) {
+  struct Case {
+    const char* what;
+    const char* svg;  // null: no such file; "/": a folder of that name
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"read whole", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"></svg>)", ""},
+      {"missing", nullptr, "cannot open image file "},
+      {"a folder", "/", "cannot read image file "},
+      {"not SVG", "<html></html>", "cannot read SVG image file "},
+      {"no size", R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)", "gives neither width and height nor viewBox"},
+  };
+  for (const Case& c : cases) {
+    sdltest::TempDir dir;
+    const std::string path = (dir.path / "a.svg").string();
+    if (c.svg && std::string(c.svg) == "/") std::filesystem::create_directory(path);
+    else if (c.svg) dir.write("a.svg", c.svg);
+    const stage::Manifest manifest = stage::Manifest::parse(
+        R"({"symbols": {"main": {"elements": [{"image": {"file": "a.svg", "w": 8, "h": 8}}]}}})", dir.path.string());
+    try {
+      const sdl::StagePainter::ArtFiles files = sdl::StagePainter::readArt(manifest);
+      EXPECT_EQ(c.expected, std::string()) << c.what << ": read";
+      ASSERT_EQ(files.size(), 1u) << c.what;
+      EXPECT_EQ(files.begin()->second, c.svg) << c.what;
+    } catch (const sdl::SdlError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(std::string(c.expected), "") << c.what << ": " << message;
+      EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
+      EXPECT_NE(message.find(path), std::string::npos) << c.what << ": " << message;
+    }
+  }
 }
 
 }  // namespace

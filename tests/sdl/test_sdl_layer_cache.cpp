@@ -123,3 +123,40 @@ TEST(LayerCache, AChangeUnderTheCacheShowsAtOnce) {
     EXPECT_EQ(difference(*cached.surface, *full.surface), "") << what;
   }
 }
+
+// A small clip that changes under a veil over the whole stage spoils the cache only where it was
+// and where it is now: that part is drawn again, and the frame still comes from the cache.
+TEST(LayerCache, ASmallChangeUnderALargeLayerIsMendedWhereItIs) {
+  sdltest::TempDir dir;
+  dir.write("pink.svg", sdltest::kPinkSvg);
+  const stage::Manifest manifest = stage::Manifest::parse(R"({
+    "stage": { "width": 100, "height": 200, "background": "#ffffff" },
+    "main": "main",
+    "symbols": {
+      "dot": { "elements": [ { "image": { "file": "pink.svg", "x": -5, "y": -5, "w": 10, "h": 10 } } ] },
+      "main": { "elements": [
+        { "name": "dot", "symbol": "dot", "keys": [ { "frame": 1, "x": 20, "y": 20 } ] },
+        { "shape": { "kind": "rect", "x": 0, "y": 0, "w": 100, "h": 200, "fill": "#2040ff80" } } ] }
+    }
+  })",
+                                                          dir.path.string());
+  stage::Stage stage(manifest);
+  stage.start();
+  Canvas cached(manifest, true), full(manifest, false);
+  for (int i = 0; i < 5; ++i) cached.paint(stage);
+  const std::size_t all = cached.painter->cachedLayerCount();
+  ASSERT_GT(all, 2u);
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"moved", [&] { stage.find("dot")->setPosition(40, 60); }},
+      {"moved back", [&] { stage.find("dot")->setPosition(20, 20); }},
+      {"hidden", [&] { stage.find("dot")->setVisible(false); }},
+      {"shown", [&] { stage.find("dot")->setVisible(true); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    cached.paint(stage);
+    full.paint(stage);
+    EXPECT_EQ(difference(*cached.surface, *full.surface), "") << what;
+    EXPECT_EQ(cached.painter->cachedLayerCount(), what == "hidden" ? all - 1 : all) << what;
+  }
+}

@@ -35,6 +35,20 @@ TEST(Manifest, ReadsSymbolsLabelsStopsAndElements) {
   EXPECT_EQ(m.find("button")->elements[0].primitive.fill.a, 0x80);
 }
 
+// A cover's convex polygons come as the triangles fanned from each one's first point.
+TEST(Manifest, ReadsAnImagesCoverAsTriangles) {
+  const Manifest m = Manifest::parse(R"({"symbols": {"main": {"elements": [{"image": {"file": "a.svg",
+      "cover": [[[0, 0], [1, 0], [1, 1], [0, 1]], [[0.5, 0], [1, 0.5], [0.5, 1]]]}}]}}})");
+  const std::vector<stage::Point>& cover = m.main().elements[0].primitive.cover;
+  const std::vector<std::pair<double, double>> want = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1},
+                                                       {0.5, 0}, {1, 0.5}, {0.5, 1}};
+  ASSERT_EQ(cover.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_DOUBLE_EQ(cover[i].x, want[i].first) << i;
+    EXPECT_DOUBLE_EQ(cover[i].y, want[i].second) << i;
+  }
+}
+
 TEST(Manifest, RejectsMalformedInputNamingThePlace) {
   struct Case {
     const char* json;
@@ -42,6 +56,10 @@ TEST(Manifest, RejectsMalformedInputNamingThePlace) {
   };
   const Case cases[] = {
       {R"({"symbols": )", "not valid JSON"},
+      // A syntax error says where it is and what was found there.
+      {"{\"symbols\": {\n  \"main\": {\"frames\": 2,}\n}}", "not valid JSON at line 2, column 24: Missing a name"},
+      {"{\"symbols\": {\"main\": {\"class\": \"\xff\"}}}", "Invalid encoding in string"},
+      {R"({"symbols": {"main": {"frames": 2}, "main": {"frames": 3}}})", "symbol \"main\": is defined twice"},
       {R"({"symbols": {"main": {"elements": [{"symbol": "ghost"}]}}})", "unknown symbol \"ghost\""},
       {R"({"symbols": {"main": {"frames": 3, "elements": [{"name": "a", "shape": {}, "to": 4}]}}})",
        "symbol \"main\", element 1 \"a\": frame span 1-4"},
@@ -49,6 +67,14 @@ TEST(Manifest, RejectsMalformedInputNamingThePlace) {
       {R"({"symbols": {"main": {"elements": [{"shape": {"fill": "red"}}]}}})", "bad colour \"red\""},
       {R"({"symbols": {"main": {"elements": [{"image": {"file": "../x.svg"}}]}}})", "inside the art folder"},
       {R"({"symbols": {"main": {"elements": [{"shape": {}, "text": {}}]}}})", "exactly one of"},
+      {R"({"symbols": {"main": {"elements": [{"image": {"file": "a.svg", "cover": [[0, 0]]}}]}}})",
+       "each polygon of \"cover\" must be an array of at least three points"},
+      {R"({"symbols": {"main": {"elements": [{"image": {"file": "a.svg", "cover": [[[0, 0], [1, 0], [0, 1.5]]]}}]}}})",
+       "must lie in the box"},
+      {R"({"symbols": {"main": {"elements": [{"image": {"file": "a.svg", "cover": [[[0, 0], [1, 0], [0.5, 0.2], [0, 1]]]}}]}}})",
+       "must be convex"},
+      {R"({"symbols": {"main": {"elements": [{"image": {"file": "a.svg", "cover": [[[0, 0], [1, "a"], [0, 1]]]}}]}}})",
+       "a pair of numbers"},
       {R"({"symbols": {"other": {}}})", "main symbol \"main\" does not exist"},
       {R"({"symbols": {"main": {"onDemand": 1}}})", "\"onDemand\" must be true or false"},
       {R"({"symbols": {"main": {"input": "no"}}})", "\"input\" must be true or false"},

@@ -2,6 +2,7 @@
 
 import math
 
+import covers
 import svg
 from svg import circle, ellipse, linear, path, radial, rect, star
 
@@ -56,7 +57,7 @@ def crack(art):
 def burst(art):
     defs = radial("g", [(0, WHITE), (0.3, "#fff7c9"), (0.7, "#ffd6ea", 0.6), (1, "#ffd6ea", 0)])
     out = svg.rays(200, 200, 12, 30, 200, 12, "#fff5c4", 0.85) + circle(200, 200, 200, "url:g")
-    return art.picture("burst", 400, 400, out, defs)
+    return art.picture("burst", 400, 400, out, defs, covers.disc(400))
 
 
 def sparkle(art, name, color):
@@ -218,20 +219,22 @@ def marker(art):
 
 def ripple(art):
     defs = radial("r", [(0, WHITE, 0), (0.6, WHITE, 0.25), (0.85, "#ffd0e6", 0.8), (1, "#ffd0e6", 0)])
-    return art.picture("ripple", 200, 200, circle(100, 100, 100, "url:r"), defs)
+    return art.picture("ripple", 200, 200, circle(100, 100, 100, "url:r"), defs, covers.disc(200))
 
 
 def rays_picture(art, name, count, color, length=520):
     defs = radial("fade", [(0, color, 0.9), (1, color, 0)])
     c = length
-    out = svg.rays(c, c, count, 40, length, 360 / count * 0.45, color, 0.55)
+    width = 360 / count * 0.45
+    out = svg.rays(c, c, count, 40, length, width, color, 0.55)
     out += circle(c, c, length * 0.55, "url:fade")
-    return art.picture(name, 2 * c, 2 * c, out, defs)
+    return art.picture(name, 2 * c, 2 * c, out, defs, covers.rays(2 * c, count, 40, length, width, length * 0.55))
 
 
 def halo(art, name, color, radius):
     defs = radial("h", [(0, color, 0.95), (0.5, color, 0.5), (1, color, 0)])
-    return art.picture(name, 2 * radius, 2 * radius, circle(radius, radius, radius, "url:h"), defs)
+    return art.picture(name, 2 * radius, 2 * radius, circle(radius, radius, radius, "url:h"), defs,
+                       covers.disc(2 * radius))
 
 
 def confetti_piece(art, i):

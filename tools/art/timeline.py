@@ -68,9 +68,15 @@ class Art:
         self.folder = folder
         self.pictures = {}
         self.symbols = {}
+        self.covers = {}
 
-    def picture(self, name, w, h, body, defs=""):
-        return self.document(name, svg.doc(w, h, body, defs))
+    def picture(self, name, w, h, body, defs="", cover=None):
+        """cover: the polygons outside which the picture is clear (see covers.py); every image
+        element showing the picture carries them."""
+        file = self.document(name, svg.doc(w, h, body, defs))
+        if cover:
+            self.covers[file] = cover
+        return file
 
     def document(self, name, content):
         """A picture given as a whole SVG document."""
@@ -104,6 +110,10 @@ class Art:
         for file, content in sorted(self.pictures.items()):
             with open(os.path.join(self.folder, file), "w", encoding="utf-8") as f:
                 f.write(content)
+        for s in self.symbols.values():
+            for e in s["elements"]:
+                if "image" in e and e["image"]["file"] in self.covers:
+                    e["image"]["cover"] = self.covers[e["image"]["file"]]
         manifest = {"stage": stage, "main": "main", "symbols": self.symbols}
         with open(os.path.join(self.folder, "manifest.json"), "w", encoding="utf-8") as f:
             f.write(_compact_json(manifest))

@@ -1,10 +1,14 @@
 #include "platform/sdl/painter.h"
 
 #include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -100,6 +104,25 @@ Uint8 toByte(double v) {
 // has the longer cache built again on every other frame, at the price of a copy of the viewport
 // each time, while the shorter one under it stays.
 constexpr int kSettledPaints = 1;
+// Building a longer run of the cache costs a frame about one more copy of the whole stage: layers
+// that settle and draw less than this (a clip that only holds others, a small glow) join it only
+// with more layers, or once they have stayed the same for kLongSettledPaints. A reveal's layers
+// settling one after another are then built into it once rather than on three frames in a row.
+constexpr double kWorthCaching = 0.5;  // stages of blended pixels
+constexpr int kLongSettledPaints = 8;
+// A draw's own cost, as a share of blending the whole stage.
+constexpr double kDrawCost = 0.005;
+// A cache spoilt by a change this small (a share of the stage) low in the drawing order, under
+// layers worth caching (the arrows by the summon button shown again under a reveal), is mended
+// where the change is rather than built again over the frames that follow.
+constexpr double kMendShare = 0.25;
+
+stage::Rect unite(const stage::Rect& a, const stage::Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
@@ -175,6 +198,8 @@ StagePainter::ArtFiles StagePainter::readArt(const stage::Manifest& manifest) {
 StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manifest,
                            const std::string& fontPath, double scale, const ArtFiles* files)
     : renderer_(renderer), scale_(scale) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   const ArtFiles read = files ? ArtFiles{} : readArt(manifest);
   if (!files) files = &read;
   // A picture that some other symbol shows as well is prepared ahead with the rest.
@@ -225,12 +250,25 @@ StagePainter::ArtKey StagePainter::keyOf(const stage::Primitive& p,
   return k;
 }
 
+// Read to its end, without asking its size first: SDL's reader takes the size from a seek to the
+// end, which for a folder of the picture's name is a huge number it then tries to allocate.
 std::string StagePainter::readSvg(const std::string& path) {
-  std::size_t size = 0;
-  void* data = SDL_LoadFile(path.c_str(), &size);
-  if (!data) throw SdlError("cannot open image file " + path + ": " + SDL_GetError());
-  std::string bytes(static_cast<const char*>(data), size);
-  SDL_free(data);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw SdlError("cannot open image file " + path + ": " + std::strerror(errno));
+  std::string bytes;
+  char chunk[16384];  // more than any of the game's pictures
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw SdlError("cannot read image file " + path + ": " + std::strerror(error));
+    }
+    if (got == 0) break;
+    bytes.append(chunk, std::size_t(got));
+  }
+  ::close(fd);
   // Caught here rather than when it is first drawn, which may be late in the game; SDL_image also
   // loses memory on such files.
   const std::size_t svg = bytes.find("<svg");
@@ -610,7 +648,7 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   }
   std::vector<Layer> layers;
   layers.reserve(seen_.size());
-  collectLayers(stage.root(), 0, 1.0, layers);
+  collectLayers(stage, stage.root(), 0, 1.0, layers);
   for (std::size_t i = 0; i < layers.size() && i < seen_.size(); ++i)
     if (layers[i] == seen_[i]) layers[i].unchangedPaints = seen_[i].unchangedPaints + 1;
   const bool newScreen = isNewScreen(layers);
@@ -627,10 +665,28 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
         best = i;
       }
     std::size_t settled = 0;
-    while (settled < layers.size() &&
-           (layers[settled].unchangedPaints >= kSettledPaints || (newScreen && layers[settled].fresh)))
-      ++settled;
-    if (settled > cached) {
+    double gain = 0;  // what each later frame is spared by caching the settled run
+    int calm = kLongSettledPaints;
+    for (; settled < layers.size() &&
+           (layers[settled].unchangedPaints >= kSettledPaints || (newScreen && layers[settled].fresh));
+         ++settled)
+      if (settled >= cached) {
+        gain += layers[settled].cost;
+        calm = std::min(calm, layers[settled].unchangedPaints);
+      }
+    std::optional<Repair> repair;
+    int spoilt = -1;
+    for (int i = 0; i < 2; ++i)
+      if (std::optional<Repair> r = repairOf(caches_[i], layers, manifest); r && r->count > cached && (!repair || r->count > repair->count)) {
+        repair = r;
+        spoilt = i;
+      }
+    if (repair) {
+      const int slot = spoilt == 0 ? 1 : 0;
+      const bool built = buildCache(stage, f, layers, spoilt, slot, repair->count, &repair->damage);
+      cached = built ? repair->count : 0;
+      best = slot;
+    } else if (settled > cached && (gain >= kWorthCaching || calm >= kLongSettledPaints)) {
       const int slot = best == 0 ? 1 : 0;
       const bool built = buildCache(stage, f, layers, best, slot, settled);
       cached = built ? settled : 0;
@@ -668,14 +724,28 @@ bool StagePainter::isNewScreen(std::vector<Layer>& layers) const {
   return !seen_.empty() && 2 * fresh > layers.size();
 }
 
-void StagePainter::collectLayers(const stage::Clip& clip, int level, double alpha,
-                                 std::vector<Layer>& out) const {
+void StagePainter::collectLayers(const stage::Stage& stage, const stage::Clip& clip, int level,
+                                 double alpha, std::vector<Layer>& out) const {
   out.push_back({clip.id(), clip.isPrimitive() ? clip.subtreeVersion() : 0, level, clip.visible(),
-                 clip.transform(), 0, false});
+                 clip.transform(), 0, false, 0, {}});
   if (!clip.visible()) return;
   alpha *= std::clamp(clip.transform().alpha, 0.0, 1.0);
   if (alpha <= 0) return;
-  for (const stage::Clip* child : clip.children()) collectLayers(*child, level + 1, alpha, out);
+  if (const stage::Primitive* p = clip.primitive()) {
+    const stage::Matrix m = stage.worldMatrix(clip);
+    const stage::Manifest& manifest = stage.manifest();
+    out.back().cost = kDrawCost + std::abs(m.a * m.d - m.b * m.c) * p->box.w * p->box.h /
+                                      (manifest.width() * manifest.height());
+    const stage::Rect r = p->kind == PrimitiveKind::Text ? p->box : artRect(*p);
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+    for (const stage::Point corner : {stage::Point{r.x, r.y}, {r.x + r.w, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}}) {
+      const stage::Point q = m.apply(corner);
+      left = std::min(left, q.x), right = std::max(right, q.x);
+      top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+    }
+    out.back().bounds = {left, top, right - left, bottom - top};
+  }
+  for (const stage::Clip* child : clip.children()) collectLayers(stage, *child, level + 1, alpha, out);
 }
 
 std::size_t StagePainter::cachedLayers(const Cache& cache, const std::vector<Layer>& layers) {
@@ -685,9 +755,38 @@ std::size_t StagePainter::cachedLayers(const Cache& cache, const std::vector<Lay
   return cache.layers.size();
 }
 
+std::optional<StagePainter::Repair> StagePainter::repairOf(const Cache& cache, const std::vector<Layer>& layers,
+                                                         const stage::Manifest& manifest) const {
+  const std::vector<Layer>& held = cache.layers;
+  if (!cache.texture || held.empty()) return std::nullopt;
+  const auto differ = std::mismatch(held.begin(), held.end(), layers.begin(), layers.end());
+  if (differ.first == held.end() || differ.second == layers.end()) return std::nullopt;
+  const std::size_t at = std::size_t(differ.first - held.begin());
+  if (held[at].level != layers[at].level || held[at].level == 0) return std::nullopt;
+  // The changed clip with what is under it, as the cache holds it and as it is now.
+  const auto end = [&](const std::vector<Layer>& list) {
+    std::size_t i = at + 1;
+    while (i < list.size() && list[i].level > list[at].level) ++i;
+    return i;
+  };
+  const std::size_t heldEnd = end(held), nowEnd = end(layers);
+  const std::size_t count = nowEnd + (held.size() - heldEnd);
+  if (count > layers.size() ||
+      !std::equal(held.begin() + std::ptrdiff_t(heldEnd), held.end(), layers.begin() + std::ptrdiff_t(nowEnd)))
+    return std::nullopt;
+  stage::Rect damage;
+  for (std::size_t i = at; i < heldEnd; ++i) damage = unite(damage, held[i].bounds);
+  for (std::size_t i = at; i < nowEnd; ++i) damage = unite(damage, layers[i].bounds);
+  if (damage.w * damage.h > kMendShare * manifest.width() * manifest.height()) return std::nullopt;
+  double spared = 0;
+  for (std::size_t i = nowEnd; i < count; ++i) spared += layers[i].cost;
+  if (spared < kWorthCaching) return std::nullopt;
+  return Repair{count, damage};
+}
+
 bool StagePainter::buildCache(const stage::Stage& stage, const Frame& f,
                               const std::vector<Layer>& layers, int from, int slot,
-                              std::size_t count) {
+                              std::size_t count, const stage::Rect* damage) {
   Cache& cache = caches_[slot];
   if (!cache.texture) {
     cache.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -701,7 +800,7 @@ bool StagePainter::buildCache(const stage::Stage& stage, const Frame& f,
     SDL_SetTextureScaleMode(cache.texture, SDL_ScaleModeNearest);
   }
   cache.layers.clear();  // stays empty, so unused, if drawing throws
-  const std::size_t first = from >= 0 ? caches_[from].layers.size() : 0;
+  const std::size_t first = damage ? 0 : from >= 0 ? caches_[from].layers.size() : 0;
   {
     TargetScope scope(renderer_, cache.texture);
     if (!scope.ok()) {
@@ -710,6 +809,15 @@ bool StagePainter::buildCache(const stage::Stage& stage, const Frame& f,
       return false;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (damage) {
+      SDL_RenderCopy(renderer_, caches_[from].texture, nullptr, nullptr);
+      // Two pixels round it: as far as filtering and rounding take a quad's pixels.
+      const int x0 = int(std::floor(damage->x * f.sx)) - 2, y0 = int(std::floor(damage->y * f.sy)) - 2;
+      const int x1 = int(std::ceil((damage->x + damage->w) * f.sx)) + 2;
+      const int y1 = int(std::ceil((damage->y + damage->h) * f.sy)) + 2;
+      const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+      SDL_RenderSetClipRect(renderer_, &part);
+    }
     if (first > 0) {
       SDL_RenderCopy(renderer_, caches_[from].texture, nullptr, nullptr);
     } else {
@@ -762,7 +870,7 @@ void StagePainter::drawLeaf(const stage::Stage& stage, const stage::Clip& clip, 
       const ArtKey key = drawnKey(stage, clip);
       SDL_Texture* t = art(key, p, manifest.folder());
       const auto placed = placed_.find(key);
-      if (t) quad(t, m, r, {255, 255, 255, toByte(alpha)}, f, placed != placed_.end() ? &placed->second : nullptr);
+      if (t) quad(t, m, r, {255, 255, 255, toByte(alpha)}, f, placed != placed_.end() ? &placed->second : nullptr, p.cover);
       return;
     }
     case PrimitiveKind::Text: {
@@ -793,30 +901,35 @@ void StagePainter::filter(SDL_Texture* texture, SDL_ScaleMode mode) {
 }
 
 void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local,
-                        SDL_Color color, const Frame& f, const SDL_Rect* part) {
+                        SDL_Color color, const Frame& f, const SDL_Rect* part,
+                        const std::vector<stage::Point>& cover) {
   // Blending at no opacity leaves every pixel as it was: a button's clear hit area costs nothing.
   if (color.a == 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  // Most art is neither rotated nor sheared: the renderers' rectangle blits are far faster than
-  // triangles, above all in the software renderer.
-  if (m.b == 0 && m.c == 0) {
+  const bool upright = m.b == 0 && m.c == 0;
+  SDL_FRect dst{};
+  int w = 0, h = 0;
+  if (upright) {
     const stage::Point a = m.apply({local.x, local.y});
     const stage::Point b = m.apply({local.x + local.w, local.y + local.h});
-    const SDL_FRect dst{float(f.x + std::min(a.x, b.x) * f.sx),
-                        float(f.y + std::min(a.y, b.y) * f.sy), float(std::abs(b.x - a.x) * f.sx),
-                        float(std::abs(b.y - a.y) * f.sy)};
+    dst = {float(f.x + std::min(a.x, b.x) * f.sx), float(f.y + std::min(a.y, b.y) * f.sy),
+           float(std::abs(b.x - a.x) * f.sx), float(std::abs(b.y - a.y) * f.sy)};
+    if (part) {
+      w = part->w, h = part->h;
+    } else if (texture) {
+      SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    }
+  }
+  // Most art is neither rotated nor sheared: the renderers' rectangle blits are far faster than
+  // triangles, above all in the software renderer; elsewhere, triangles that cover only what is
+  // not clear of a picture (a ring of rays, a round glow) spare blending the rest of its box.
+  if (upright && (!texture || cover.empty() || software_)) {
     if (!texture) {
       SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
       SDL_RenderFillRectF(renderer_, &dst);
       return;
     }
     const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
-    int w = 0, h = 0;
-    if (part) {
-      w = part->w, h = part->h;
-    } else {
-      SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    }
     // Drawn at its own size on whole pixels, a picture comes out texel for texel whatever the
     // filter, and the nearest texel costs a software rasteriser far less than blending four.
     filter(texture, onWholePixels(dst, w, h) ? SDL_ScaleModeNearest : scaleMode_);
@@ -826,15 +939,54 @@ void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stag
     return;
   }
   if (texture) {
-    filter(texture, scaleMode_);
+    filter(texture, upright && onWholePixels(dst, w, h) ? SDL_ScaleModeNearest : scaleMode_);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }
-  // In cells of kMaxCellPixels at most: for larger triangles SDL's software renderer reads far
-  // outside the texture (garbage in the picture, or a crash).
-  const double across =
-      std::max(local.w * std::hypot(m.a, m.b) * f.sx, local.h * std::hypot(m.c, m.d) * f.sy);
-  const int n = std::max(1, int(std::ceil(across / kMaxCellPixels)));
+  // SDL's software renderer reads far outside the texture for triangles larger than cells of
+  // kMaxCellPixels (garbage in the picture, or a crash): there they are cut to that size.
+  std::vector<stage::Point> corners;
+  if (cover.empty()) {
+    const double across =
+        std::max(local.w * std::hypot(m.a, m.b) * f.sx, local.h * std::hypot(m.c, m.d) * f.sy);
+    const int n = software_ ? std::max(1, int(std::ceil(across / kMaxCellPixels))) : 1;
+    for (int row = 0; row < n; ++row)
+      for (int col = 0; col < n; ++col) {
+        const double x0 = double(col) / n, x1 = double(col + 1) / n;
+        const double y0 = double(row) / n, y1 = double(row + 1) / n;
+        corners.insert(corners.end(), {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}});
+      }
+  } else {
+    // Each cut halves every edge of every triangle, so that a corner two triangles share is cut
+    // the same way in both: no seam opens between them.
+    double longest = 0;  // edge, in output pixels
+    if (software_)
+      for (std::size_t t = 0; t + 2 < cover.size(); t += 3)
+        for (int i = 0; i < 3; ++i) {
+          const stage::Point a = cover[t + i], b = cover[t + (i + 1) % 3];
+          const double x = (b.x - a.x) * local.w, y = (b.y - a.y) * local.h;
+          longest = std::max(longest, std::hypot((m.a * x + m.c * y) * f.sx, (m.b * x + m.d * y) * f.sy));
+        }
+    const int cuts = longest > kMaxCellPixels ? int(std::ceil(std::log2(longest / kMaxCellPixels))) : 0;
+    corners = cover;
+    for (int i = 0; i < cuts; ++i) {
+      std::vector<stage::Point> finer;
+      finer.reserve(corners.size() * 4);
+      for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
+        const stage::Point a = corners[t], b = corners[t + 1], c = corners[t + 2];
+        const auto mid = [](stage::Point p, stage::Point q) { return stage::Point{(p.x + q.x) / 2, (p.y + q.y) / 2}; };
+        const stage::Point ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+        finer.insert(finer.end(), {a, ab, ca, ab, b, bc, ca, bc, c, ab, bc, ca});
+      }
+      corners = std::move(finer);
+    }
+  }
+  triangles(texture, m, local, color, f, part, corners);
+}
+
+void StagePainter::triangles(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local,
+                             SDL_Color color, const Frame& f, const SDL_Rect* part,
+                             const std::vector<stage::Point>& corners) {
   // Where the part is on the texture, as fractions of it.
   float u0 = 0, v0 = 0, du = 1, dv = 1;
   if (part) {
@@ -844,20 +996,13 @@ void StagePainter::quad(SDL_Texture* texture, const stage::Matrix& m, const stag
     du = float(part->w) / float(w), dv = float(part->h) / float(h);
   }
   std::vector<SDL_Vertex> vertices;
-  for (int row = 0; row <= n; ++row)
-    for (int col = 0; col <= n; ++col) {
-      const float u = float(col) / n, v = float(row) / n;
-      const stage::Point p = m.apply({local.x + local.w * u, local.y + local.h * v});
-      vertices.push_back({{float(f.x + p.x * f.sx), float(f.y + p.y * f.sy)}, color, {u0 + du * u, v0 + dv * v}});
-    }
-  std::vector<int> indices;
-  for (int row = 0; row < n; ++row)
-    for (int col = 0; col < n; ++col) {
-      const int a = row * (n + 1) + col, b = a + 1, c = a + n + 1, d = c + 1;
-      indices.insert(indices.end(), {a, b, d, a, d, c});
-    }
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), int(vertices.size()), indices.data(),
-                     int(indices.size()));
+  vertices.reserve(corners.size());
+  for (const stage::Point q : corners) {
+    const stage::Point p = m.apply({local.x + local.w * q.x, local.y + local.h * q.y});
+    vertices.push_back({{float(f.x + p.x * f.sx), float(f.y + p.y * f.sy)}, color,
+                        {u0 + du * float(q.x), v0 + dv * float(q.y)}});
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), int(vertices.size()), nullptr, 0);
 }
 
 }  // namespace sdl

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,10 @@ class StagePainter {
     bool visible;
     stage::Transform transform;
     int unchangedPaints;  // paints in a row that saw the same clip in the same state at this place
-    bool fresh = false;   // its clip was not among the last paint's layers
-    bool operator==(const Layer& o) const;  // all but unchangedPaints and fresh
+    bool fresh;           // its clip was not among the last paint's layers
+    double cost;          // of drawing its leaf, in stages of blended pixels; 0 for symbol clips
+    stage::Rect bounds;   // where its leaf may draw on the stage; empty for symbol clips
+    bool operator==(const Layer& o) const;  // all but unchangedPaints, fresh, cost and bounds
   };
 
   ArtKey keyOf(const stage::Primitive& p, const std::string& folder) const;
@@ -189,7 +192,7 @@ class StagePainter {
   // once rather than after a paint that draws them all again.
   bool isNewScreen(std::vector<Layer>& layers) const;
   // The visited clips under `clip`, in drawing order; the children of one not drawn are skipped.
-  void collectLayers(const stage::Clip& clip, int level, double alpha,
+  void collectLayers(const stage::Stage& stage, const stage::Clip& clip, int level, double alpha,
                      std::vector<Layer>& out) const;
   struct Cache {
     SDL_Texture* texture = nullptr;
@@ -198,9 +201,19 @@ class StagePainter {
   // How many of `layers` `cache` holds as they are now; 0 when it is of no use.
   static std::size_t cachedLayers(const Cache& cache, const std::vector<Layer>& layers);
   // Composites the first `count` layers into caches_[slot], starting from caches_[from] when
-  // `from` is a cache that holds fewer; false when the renderer cannot.
+  // `from` is a cache that holds fewer; false when the renderer cannot. With `damage` (stage
+  // units), caches_[from] holds the first `count` layers but for a change inside it: only that
+  // part is composited again.
   bool buildCache(const stage::Stage& stage, const Frame& f, const std::vector<Layer>& layers,
-                  int from, int slot, std::size_t count);
+                  int from, int slot, std::size_t count, const stage::Rect* damage = nullptr);
+  struct Repair {
+    std::size_t count;  // layers the repaired cache holds
+    stage::Rect damage;
+  };
+  // When `layers` differ from those of `cache` only in one clip and what is under it, and that
+  // changed a small part of the picture, how the cache is mended to hold them.
+  std::optional<Repair> repairOf(const Cache& cache, const std::vector<Layer>& layers,
+                                 const stage::Manifest& manifest) const;
   void dropCache();
   // Draws the leaves among layers [first, last) of the subtree at `clip`, the layer `index`.
   void drawLayers(const stage::Stage& stage, const stage::Clip& clip, double alpha, const Frame& f,
@@ -208,11 +221,19 @@ class StagePainter {
   void drawLeaf(const stage::Stage& stage, const stage::Clip& clip, double alpha, const Frame& f);
   // Sets the texture's filter for the draw that follows at once.
   void filter(SDL_Texture* texture, SDL_ScaleMode mode);
-  // `part`: where on `texture` the picture is; null when it is all of it.
+  // `part`: where on `texture` the picture is; null when it is all of it. `cover`: the triangles
+  // of the picture that are not clear (a primitive's), in fractions of `local`; empty, all of it.
   void quad(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local, SDL_Color color,
-            const Frame& f, const SDL_Rect* part = nullptr);
+            const Frame& f, const SDL_Rect* part = nullptr, const std::vector<stage::Point>& cover = {});
+  // Draws the triangles `corners` (fractions of `local`, three a triangle, shared corners shared
+  // exactly) of the picture mapped by `m`.
+  void triangles(SDL_Texture* texture, const stage::Matrix& m, const stage::Rect& local, SDL_Color color,
+                 const Frame& f, const SDL_Rect* part, const std::vector<stage::Point>& corners);
 
   SDL_Renderer* renderer_;
+  // SDL's own software renderer, whose triangles must stay small (see quad) and whose blits are
+  // far cheaper than triangles.
+  bool software_ = false;
   double scale_;
   SDL_ScaleMode scaleMode_ = SDL_ScaleModeLinear;
   std::map<ArtKey, SDL_Texture*> art_;
