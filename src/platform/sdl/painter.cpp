@@ -99,11 +99,10 @@ Uint8 toByte(double v) {
   return Uint8(std::lround(std::clamp(v, 0.0, 1.0) * 255));
 }
 
-// A layer joins the cache once it has looked the same for this many paints in a row: the second
-// frame of a page just turned to builds it, the third is a copy. One changing every other frame
-// has the longer cache built again on every other frame, at the price of a copy of the viewport
-// each time, while the shorter one under it stays.
-constexpr int kSettledPaints = 1;
+// A layer joins the cache once it has looked the same for this many paints in a row, so that one
+// changing every other frame does not have the cache rebuilt on each of them; no more, so that a
+// page just turned to is drawn whole on as few frames as that allows.
+constexpr int kSettledPaints = 2;
 // Building a longer run of the cache costs a frame about one more copy of the whole stage: layers
 // that settle and draw less than this (a clip that only holds others, a small glow) join it only
 // with more layers, or once they have stayed the same for kLongSettledPaints. A reveal's layers
