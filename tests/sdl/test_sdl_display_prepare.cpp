@@ -27,6 +27,8 @@ class Prepare : public ::testing::Test {
   Prepare() {
     // Several pictures, so that a frame hands some of them to the background threads.
     dir.write("pink.svg", sdltest::kPinkSvg);
+    dir.write("tall.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="9" height="19">)"
+                          R"(<rect x="1" y="1" width="7" height="17" rx="3" fill="#a040c0" opacity="0.8"/></svg>)");
     for (const char* colour : {"00ffff", "884400", "0088ff"})
       dir.write(std::string(colour) + ".svg",
                 std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)") +
@@ -40,7 +42,8 @@ class Prepare : public ::testing::Test {
     "stage": { "width": 100, "height": 200, "background": "#ffffff" },
     "main": "main",
     "symbols": {
-      "later": { "elements": [ { "image": { "file": "0088ff.svg", "w": 30, "h": 30 } } ] },
+      "later": { "elements": [ { "image": { "file": "0088ff.svg", "w": 30, "h": 30 } },
+                               { "image": { "file": "tall.svg", "x": 10, "y": 10, "w": 90, "h": 190 } } ] },
       "main": { "frames": 2, "elements": [
         { "image": { "file": "pink.svg", "x": 0, "y": 0, "w": 40, "h": 40 } },
         { "image": { "file": "00ffff.svg", "x": 50, "y": 0, "w": 40, "h": 40 } },
@@ -82,6 +85,30 @@ TEST_F(Prepare, AFrameIsTheSameWhateverWasPreparedBeforeIt) {
   const std::vector<Uint8> second = target.draw(ready, *stage);
   EXPECT_NE(second, first);
   EXPECT_EQ(target.draw(unprepared, *stage), second);
+}
+
+// A picture too large for the atlas goes up in strips over several calls; a frame that shows it
+// part way up has it all.
+TEST_F(Prepare, AFrameIsTheSameWhileALargePictureGoesUpInStrips) {
+  Target target;
+  ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+  const std::string font = sdltest::fontPath();
+  stage->tick();
+  stage::Clip& later = *stage->find("later");
+  sdl::StagePainter reference(target.renderer, *manifest, font, 3);
+  const std::vector<Uint8> wanted = target.draw(reference, *stage);
+  // Each call of a budget next to nothing uploads about one picture or strip, so some number of
+  // them leaves the large one (270 x 570 pixels, over 600 kB) part way up.
+  for (int steps = 0; steps <= 12; ++steps) {
+    sdl::StagePainter painter(target.renderer, *manifest, font, 3);
+    later.setVisible(false);
+    target.draw(painter, *stage);
+    painter.prepareSome(0);
+    SDL_Delay(100);  // the threads rasterise the art left
+    for (int i = 0; i < steps; ++i) painter.prepareSome(0.001);
+    later.setVisible(true);
+    EXPECT_EQ(target.draw(painter, *stage), wanted) << steps << " steps";
+  }
 }
 
 // Pictures of an on-demand symbol: none prepared ahead, each rasterised when drawn (several at once

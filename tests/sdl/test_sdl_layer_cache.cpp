@@ -1,6 +1,6 @@
 // The painter's cache of the unchanged bottom of the drawing order must not change a single pixel:
-// the real game, painted frame by frame from the opening through two summons, with the cache and
-// without it, letterboxed into a larger picture.
+// the real game, painted frame by frame from the opening through two summons and the options
+// screen, with the cache and without it, letterboxed into a larger picture.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -91,6 +91,9 @@ TEST(LayerCache, EveryFrameOfTheGameMatchesAFullRedraw) {
     ASSERT_EQ(g.game.gachapart, 4);
     ASSERT_NO_FATAL_FAILURE(ticks(6, "revealed"));
   }
+  // A screen that comes whole, the cache built from its first frame.
+  g.click("bottombar.optionsbt");
+  ASSERT_NO_FATAL_FAILURE(ticks(3, "options"));
   cached.painter->setScaleMode(SDL_ScaleModeNearest);
   full.painter->setScaleMode(SDL_ScaleModeNearest);
   ASSERT_NO_FATAL_FAILURE(ticks(6, "nearest filtering"));

@@ -13,6 +13,7 @@
 #include <set>
 #include <string_view>
 #include <thread>
+#include <unordered_set>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -52,6 +53,9 @@ unsigned rasterThreads() {
 constexpr double kMaxCellPixels = 128;
 constexpr unsigned kReaders = 4;  // threads reading the art files at construction
 constexpr unsigned kPrefetchThreads = 2;  // few: they run while the screen is in use
+// A large picture goes up in strips of about this many bytes, each at most a fraction of a
+// millisecond, so that preparing art stays within its time of a frame.
+constexpr int kStripBytes = 256 * 1024;
 
 // On-demand pictures are rasterised near the size they are drawn at (a collection slot shows a
 // character at a quarter of its size), in a few steps, so that a clip growing on screen is not
@@ -212,13 +216,17 @@ StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manife
       onDemandOrder_.push_back(key);
     }
   });
-  pool_ = std::make_unique<RasterPool>(std::move(jobs));
+  // The rest of the art is rasterised on idle cores: the renderer may rasterise its frames on the
+  // same cores, and a frame waits on the slowest of its threads.
+  pool_ = std::make_unique<RasterPool>(std::move(jobs), RasterPool::Ahead::OnIdleCores);
   atlas_ = std::make_unique<Atlas>(renderer);
   text_ = std::make_unique<TextCache>(renderer, fontPath, scale);
 }
 
 StagePainter::~StagePainter() {
   dropCache();
+  SDL_FreeSurface(partial_.surface);
+  if (partial_.texture) SDL_DestroyTexture(partial_.texture);
   for (auto& [key, t] : art_)
     if (!placed_.contains(key)) SDL_DestroyTexture(t);
 }
@@ -325,6 +333,7 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
 }
 
 SDL_Texture* StagePainter::preparePooled(std::size_t job) {
+  if (partial_.surface && partial_.job == job) return finishPartial();
   SDL_Surface* surface = kept_ ? kept_->find(pool_->job(job)) : nullptr;
   if (surface) {
     pool_->drop(job);
@@ -444,7 +453,7 @@ void StagePainter::startPrefetch(const std::vector<ArtKey>& batch) {
     }
   }
   if (jobs.empty()) return;
-  prefetch_ = std::make_unique<RasterPool>(std::move(jobs));
+  prefetch_ = std::make_unique<RasterPool>(std::move(jobs), RasterPool::Ahead::OnIdleCores);
   prefetch_->startAll(kPrefetchThreads);
 }
 
@@ -502,9 +511,14 @@ bool StagePainter::prepareSome(double budgetMs) {
   const Uint64 start = SDL_GetPerformanceCounter();
   const double budget = budgetMs * double(SDL_GetPerformanceFrequency()) / 1000;
   while (double(SDL_GetPerformanceCounter() - start) < budget) {
-    if (const std::optional<std::size_t> job = pool_->finished()) {
-      uploadPrepared(jobKeys_[*job], pool_->take(*job));
-      ++uploaded_;
+    if (partial_.surface) {
+      uploadStrip();
+    } else if (const std::optional<std::size_t> job = pool_->finished()) {
+      SDL_Surface* surface = pool_->take(*job);
+      if (!startPartial(*job, surface)) {
+        uploadPrepared(jobKeys_[*job], surface);
+        ++uploaded_;
+      }
     } else if (const std::optional<std::size_t> ahead = prefetch_ && prefetching() ? prefetch_->finished() : std::nullopt) {
       takePrefetched(prefetchKeys_[*ahead]);
     } else {
@@ -514,10 +528,45 @@ bool StagePainter::prepareSome(double budgetMs) {
   return uploaded_ == pool_->size() && !prefetching();
 }
 
+bool StagePainter::startPartial(std::size_t job, SDL_Surface* surface) {
+  if (surface->w <= Atlas::kLargest && surface->h <= Atlas::kLargest) return false;
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+  if (!texture) return false;  // upload() tries the renderer's own way
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, scaleMode_);
+  partial_ = {job, surface, texture, 0};
+  return true;
+}
+
+bool StagePainter::uploadStrip() {
+  SDL_Surface* s = partial_.surface;
+  const int rows = std::min(s->h - partial_.rows, std::max(1, kStripBytes / s->pitch));
+  const SDL_Rect strip{0, partial_.rows, s->w, rows};
+  const auto* pixels = static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(partial_.rows) * s->pitch;
+  if (SDL_UpdateTexture(partial_.texture, &strip, pixels, s->pitch) != 0)
+    throw SdlError(std::string("cannot fill a texture: ") + SDL_GetError());
+  partial_.rows += rows;
+  if (partial_.rows < s->h) return false;
+  SDL_FreeSurface(s);
+  art_[jobKeys_[partial_.job]] = partial_.texture;
+  partial_ = {};
+  ++uploaded_;
+  return true;
+}
+
+SDL_Texture* StagePainter::finishPartial() {
+  const ArtKey& key = jobKeys_[partial_.job];
+  while (!uploadStrip()) {
+  }
+  return art_.at(key);
+}
+
 void StagePainter::setScaleMode(SDL_ScaleMode mode) {
   scaleMode_ = mode;
   dropCache();
   for (auto& [key, t] : art_) SDL_SetTextureScaleMode(t, mode);
+  if (partial_.texture) SDL_SetTextureScaleMode(partial_.texture, mode);
   atlas_->setScaleMode(mode);
   text_->setScaleMode(mode);
 }
@@ -601,6 +650,7 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   collectLayers(stage, stage.root(), 0, 1.0, layers);
   for (std::size_t i = 0; i < layers.size() && i < seen_.size(); ++i)
     if (layers[i] == seen_[i]) layers[i].unchangedPaints = seen_[i].unchangedPaints + 1;
+  const bool newScreen = isNewScreen(layers);
   std::size_t cached = 0;
   int best = -1;
   if (cacheOn_) {
@@ -616,7 +666,9 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
     std::size_t settled = 0;
     double gain = 0;  // what each later frame is spared by caching the settled run
     int calm = kLongSettledPaints;
-    for (; settled < layers.size() && layers[settled].unchangedPaints >= kSettledPaints; ++settled)
+    for (; settled < layers.size() &&
+           (layers[settled].unchangedPaints >= kSettledPaints || (newScreen && layers[settled].fresh));
+         ++settled)
       if (settled >= cached) {
         gain += layers[settled].cost;
         calm = std::min(calm, layers[settled].unchangedPaints);
@@ -658,10 +710,23 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   releaseOnDemand();
 }
 
+bool StagePainter::isNewScreen(std::vector<Layer>& layers) const {
+  std::unordered_set<std::uint64_t> before;
+  before.reserve(seen_.size());
+  for (const Layer& layer : seen_) before.insert(layer.id);
+  std::size_t fresh = 0;
+  for (Layer& layer : layers) {
+    layer.fresh = !before.contains(layer.id);
+    fresh += layer.fresh;
+  }
+  // Not the first paint: it rasterises the art besides, and the opening's clips start moving at once.
+  return !seen_.empty() && 2 * fresh > layers.size();
+}
+
 void StagePainter::collectLayers(const stage::Stage& stage, const stage::Clip& clip, int level,
                                  double alpha, std::vector<Layer>& out) const {
   out.push_back({clip.id(), clip.isPrimitive() ? clip.subtreeVersion() : 0, level, clip.visible(),
-                 clip.transform(), 0, 0, {}});
+                 clip.transform(), 0, false, 0, {}});
   if (!clip.visible()) return;
   alpha *= std::clamp(clip.transform().alpha, 0.0, 1.0);
   if (alpha <= 0) return;

@@ -120,9 +120,10 @@ class StagePainter {
     bool visible;
     stage::Transform transform;
     int unchangedPaints;  // paints in a row that saw the same clip in the same state at this place
+    bool fresh;           // its clip was not among the last paint's layers
     double cost;          // of drawing its leaf, in stages of blended pixels; 0 for symbol clips
     stage::Rect bounds;   // where its leaf may draw on the stage; empty for symbol clips
-    bool operator==(const Layer& o) const;  // all but unchangedPaints, cost and bounds
+    bool operator==(const Layer& o) const;  // all but unchangedPaints, fresh, cost and bounds
   };
 
   ArtKey keyOf(const stage::Primitive& p, const std::string& folder) const;
@@ -164,6 +165,13 @@ class StagePainter {
   }
   // The pool's job, from the kept pictures or rasterised here, into art_.
   SDL_Texture* preparePooled(std::size_t job);
+  // A picture too large for the atlas, rasterised behind, goes up a strip at a time: starts that
+  // with the job's surface (false, the surface untouched, for a small one).
+  bool startPartial(std::size_t job, SDL_Surface* surface);
+  // Uploads the next strip of partial_; true when that was the last and the picture is in art_.
+  bool uploadStrip();
+  // Uploads the rest of partial_ at once: a frame draws it.
+  SDL_Texture* finishPartial();
   // Prepares one picture of offStage_ not ready yet; false when there is none.
   bool prepareOneOffStage();
   // Two output pixels, in stage units: as far as filtering and rounding take a quad's pixels.
@@ -184,6 +192,10 @@ class StagePainter {
   void prepareOnDemand(const std::vector<ArtKey>& keys);
   // Lets go of the on-demand pictures drawn longest ago, beyond kOnDemandKept.
   void releaseOnDemand();
+  // Marks the layers whose clips the last paint did not see; true when they are most of them: a
+  // screen or page just come, whose clips mostly stay as they are, so they join the cache at
+  // once rather than after a paint that draws them all again.
+  bool isNewScreen(std::vector<Layer>& layers) const;
   // The visited clips under `clip`, in drawing order; the children of one not drawn are skipped.
   void collectLayers(const stage::Stage& stage, const stage::Clip& clip, int level, double alpha,
                      std::vector<Layer>& out) const;
@@ -237,6 +249,13 @@ class StagePainter {
   std::vector<std::size_t> offStage_;  // jobs of art the last paint left out for being off the stage
   std::unique_ptr<RasterPool> pool_;
   std::size_t uploaded_ = 0;  // jobs of pool_ now in art_
+  struct Partial {
+    std::size_t job = 0;
+    SDL_Surface* surface = nullptr;  // null: no upload under way
+    SDL_Texture* texture = nullptr;
+    int rows = 0;  // of the surface already on the texture
+  };
+  Partial partial_;
   std::map<ArtKey, RasterJob> onDemandJobs_;       // the pictures of on-demand symbols, at resolution 1
   std::map<ArtKey, std::uint64_t> onDemandDrawn_;  // those in art_, by the paint that last drew them
   std::uint64_t paints_ = 0;

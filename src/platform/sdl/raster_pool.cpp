@@ -10,6 +10,7 @@
 #include "platform/sdl/error.h"
 
 #ifdef __linux__
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -32,8 +33,8 @@ SDL_Surface* rasteriseSvg(const RasterJob& job) {
   return surface;
 }
 
-RasterPool::RasterPool(std::vector<RasterJob> jobs)
-    : jobs_(std::move(jobs)), format_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)), slots_(jobs_.size()) {}
+RasterPool::RasterPool(std::vector<RasterJob> jobs, Ahead ahead)
+    : jobs_(std::move(jobs)), ahead_(ahead), format_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)), slots_(jobs_.size()) {}
 
 RasterPool::~RasterPool() {
   {
@@ -49,55 +50,72 @@ RasterPool::~RasterPool() {
 void RasterPool::hurry(const std::vector<std::size_t>& jobs, unsigned threads) {
   std::lock_guard lock(mutex_);
   urgent_.insert(urgent_.end(), jobs.rbegin(), jobs.rend());
-  spawn(threads);
+  spawn(threads, ahead_ == Ahead::OnIdleCores ? Role::Hurried : Role::Any);
   wake_.notify_all();
 }
 
 void RasterPool::startAll(unsigned threads) {
   std::lock_guard lock(mutex_);
   all_ = true;
-  spawn(threads);
+  spawn(threads, ahead_ == Ahead::OnIdleCores ? Role::Rest : Role::Any);
+#ifndef __EMSCRIPTEN__
+  // Cores that are never idle (a busy machine) leave those threads stalled: one lowered thread
+  // then takes the rest on, so that the art still comes.
+  constexpr std::chrono::milliseconds stalled{500};  // no job done for so long while jobs wait
+  if (rest_ > 0 && !lowered_ && std::chrono::steady_clock::now() - lastDone_ > stalled &&
+      nextWaiting() < slots_.size()) {
+    lowered_ = true;
+    threads_.emplace_back([this] { work(Role::Rest, false); });
+  }
+#endif
   wake_.notify_all();
 }
 
+std::size_t RasterPool::nextWaiting() {
+  while (nextWaiting_ < slots_.size() && slots_[nextWaiting_].state != State::Waiting) ++nextWaiting_;
+  return nextWaiting_;
+}
+
 // A browser build has no threads: every job is rasterised when it is taken.
-void RasterPool::spawn([[maybe_unused]] unsigned threads) {
+void RasterPool::spawn([[maybe_unused]] unsigned threads, [[maybe_unused]] Role role) {
 #ifndef __EMSCRIPTEN__
-  while (threads_.size() < threads) threads_.emplace_back([this] { work(); });
+  unsigned& count = role == Role::Hurried ? hurried_ : rest_;
+  for (; count < threads; ++count) threads_.emplace_back([this, role] { work(role, role == Role::Rest); });
 #endif
 }
 
-std::optional<std::size_t> RasterPool::next() {
-  while (!urgent_.empty()) {
+std::optional<std::size_t> RasterPool::next(Role role) {
+  while (role != Role::Rest && !urgent_.empty()) {
     const std::size_t job = urgent_.back();
     urgent_.pop_back();
     if (slots_.at(job).state == State::Waiting) return job;
   }
-  if (!all_) return std::nullopt;
-  while (nextWaiting_ < slots_.size() && slots_[nextWaiting_].state != State::Waiting)
-    ++nextWaiting_;
-  if (nextWaiting_ == slots_.size()) return std::nullopt;
+  if (!all_ || role == Role::Hurried || nextWaiting() == slots_.size()) return std::nullopt;
   return nextWaiting_;
 }
 
-void RasterPool::work() {
+void RasterPool::work(Role role, [[maybe_unused]] bool onIdleCores) {
+  bool idleCores = false;
 #ifdef __linux__
   // Behind the frame being drawn: the renderer's own threads come first.
   setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kBackgroundNice);
+  const sched_param none{};
+  idleCores = onIdleCores && sched_setscheduler(0, SCHED_IDLE, &none) == 0;
 #endif
   std::unique_lock lock(mutex_);
   for (;;) {
     std::optional<std::size_t> job;
-    wake_.wait(lock, [&] { return stopping_ || (job = next()); });
+    wake_.wait(lock, [&] { return stopping_ || (job = next(role)); });
     if (stopping_) break;
-    run(*job, lock);
+    run(*job, lock, idleCores);
   }
   lock.unlock();
   SDL_TLSCleanup();  // SDL frees a thread's error message by itself only in threads it made
 }
 
-void RasterPool::run(std::size_t job, std::unique_lock<std::mutex>& lock) {
+void RasterPool::run(std::size_t job, std::unique_lock<std::mutex>& lock, bool idleCores) {
   slots_[job].state = State::Working;
+  slots_[job].idleCores = idleCores;
   lock.unlock();
   SDL_Surface* surface = nullptr;
   std::string error;
@@ -107,7 +125,12 @@ void RasterPool::run(std::size_t job, std::unique_lock<std::mutex>& lock) {
     error = e.what();
   }
   lock.lock();
+  if (slots_[job].state != State::Working) {  // the caller did not wait for it
+    SDL_FreeSurface(surface);
+    return;
+  }
   slots_[job] = {State::Done, surface, std::move(error)};
+  lastDone_ = std::chrono::steady_clock::now();
   done_.notify_all();
 }
 
@@ -125,7 +148,10 @@ SDL_Surface* RasterPool::take(std::size_t job) {
   Slot& slot = slots_.at(job);
   if (slot.state == State::Taken)
     throw std::logic_error("raster job taken twice: " + jobs_[job].what);
-  if (slot.state == State::Waiting) run(job, lock);
+  if (slot.state == State::Waiting || (slot.state == State::Working && slot.idleCores)) {
+    slot.state = State::Waiting;  // the thread's picture, when it comes, is dropped
+    run(job, lock);
+  }
   done_.wait(lock, [&] { return slot.state == State::Done; });
   if (!slot.error.empty()) throw SdlError(slot.error);  // and again at every later call
   slot.state = State::Taken;
@@ -135,7 +161,7 @@ SDL_Surface* RasterPool::take(std::size_t job) {
 void RasterPool::drop(std::size_t job) {
   std::unique_lock lock(mutex_);
   Slot& slot = slots_.at(job);
-  if (slot.state == State::Waiting) slot.state = State::Done;
+  if (slot.state == State::Waiting || (slot.state == State::Working && slot.idleCores)) slot.state = State::Done;
   done_.wait(lock, [&] { return slot.state != State::Working; });
   SDL_FreeSurface(std::exchange(slot.surface, nullptr));
   slot.state = State::Taken;

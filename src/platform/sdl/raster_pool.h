@@ -1,10 +1,12 @@
 #pragma once
 // SVG documents rasterised into surfaces by background threads, so that the render thread has
 // only to upload them as textures. Any job can be asked for at any time: one that no thread has
-// begun is rasterised by the caller at once, one that a thread is working on is waited for.
+// begun is rasterised by the caller at once, one that a thread is working on is waited for (but
+// on a thread of idle cores, see Ahead).
 
 #include <SDL2/SDL_surface.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -26,7 +28,14 @@ SDL_Surface* rasteriseSvg(const RasterJob& job);
 
 class RasterPool {
  public:
-  explicit RasterPool(std::vector<RasterJob> jobs);
+  // Where the threads of startAll run. Lowered: below the frame's own threads, which still share
+  // the cores with them. OnIdleCores: only on cores that nothing else wants (on Linux), so that
+  // a software renderer's threads drawing a frame never wait behind them; hurried jobs then have
+  // threads of their own, lowered, and a job that a thread of idle cores has begun is rasterised
+  // again by the caller rather than waited for, as such a thread may not run for long; and when
+  // no job has been done for a while, a lowered thread joins them.
+  enum class Ahead { Lowered, OnIdleCores };
+  explicit RasterPool(std::vector<RasterJob> jobs, Ahead ahead = Ahead::Lowered);
   ~RasterPool();  // threads stop after the job in hand; surfaces not taken are freed
   RasterPool(const RasterPool&) = delete;
   RasterPool& operator=(const RasterPool&) = delete;
@@ -51,15 +60,23 @@ class RasterPool {
   struct Slot {
     State state = State::Waiting;
     SDL_Surface* surface = nullptr;
-    std::string error;  // when rasterising failed
+    std::string error;       // when rasterising failed
+    bool idleCores = false;  // while Working: on a thread of idle cores
   };
+  // What a thread takes: Any, the hurried jobs first, then (after startAll) the rest; Hurried
+  // and Rest, one of them, on a pool whose threads of startAll run on idle cores.
+  enum class Role { Any, Hurried, Rest };
 
-  void spawn(unsigned threads);       // with the mutex held
-  std::optional<std::size_t> next();  // the job a thread should take, with the mutex held
-  void work();
-  void run(std::size_t job, std::unique_lock<std::mutex>& lock);  // unlocks while rasterising
+  void spawn(unsigned threads, Role role);       // with the mutex held
+  std::optional<std::size_t> next(Role role);  // the job a thread should take, with the mutex held
+  void work(Role role, bool onIdleCores);
+  std::size_t nextWaiting();  // the first job still waiting, or size(); with the mutex held
+  // Rasterises the job, unlocking meanwhile; the picture is dropped when someone else finished the
+  // job first.
+  void run(std::size_t job, std::unique_lock<std::mutex>& lock, bool idleCores = false);
 
   const std::vector<RasterJob> jobs_;
+  const Ahead ahead_;
   // The rasterised surfaces' format description, which SDL shares between all surfaces of a format
   // under a lock of its own that the race checker cannot see: made by the thread that owns the
   // pool, before any worker starts, so that reading a taken surface's format is ordered after it.
@@ -74,6 +91,9 @@ class RasterPool {
   bool all_ = false;                 // the threads take every job, not just the urgent ones
   bool stopping_ = false;
   std::vector<std::thread> threads_;
+  [[maybe_unused]] unsigned hurried_ = 0, rest_ = 0;  // threads of the roles Hurried and Rest (none in a browser)
+  [[maybe_unused]] bool lowered_ = false;  // a lowered thread of the rest was added, its threads of idle cores stalled
+  std::chrono::steady_clock::time_point lastDone_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace sdl
