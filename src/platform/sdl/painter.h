@@ -203,6 +203,10 @@ class StagePainter {
     SDL_Texture* texture = nullptr;
     std::vector<Layer> layers;  // composited into texture
   };
+  // Picks the cache this frame copies, building, extending or mending it first when that is worth
+  // it; how many of `layers` it holds (0: none) and, through `best`, which of caches_ it is.
+  std::size_t cacheFor(const stage::Stage& stage, const Frame& f, SDL_Rect viewport,
+                       std::vector<Layer>& layers, int& best);
   // How many of `layers` `cache` holds as they are now; 0 when it is of no use.
   static std::size_t cachedLayers(const Cache& cache, const std::vector<Layer>& layers);
   // Composites the first `count` layers into caches_[slot], starting from caches_[from] when

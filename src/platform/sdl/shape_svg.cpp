@@ -19,6 +19,11 @@ double shapeMargin(const stage::Primitive& shape) {
   return shape.stroke.a > 0 ? std::max(0.0, shape.strokeWidth) / 2 : 0;
 }
 
+stage::Rect artRect(const stage::Primitive& p) {
+  const double margin = p.kind == stage::PrimitiveKind::Image ? 0 : shapeMargin(p);
+  return {p.box.x - margin, p.box.y - margin, p.box.w + 2 * margin, p.box.h + 2 * margin};
+}
+
 std::string shapeSvg(const stage::Primitive& shape) {
   const stage::Rect& b = shape.box;
   const double m = shapeMargin(shape);
