@@ -6,7 +6,6 @@
 #include <optional>
 #include <unordered_set>
 
-#include "platform/sdl/error.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/shape_svg.h"
 
