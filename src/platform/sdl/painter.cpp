@@ -161,6 +161,13 @@ StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manife
   pool_ = std::make_unique<RasterPool>(std::move(jobs), RasterPool::Ahead::OnIdleCores);
   atlas_ = std::make_unique<Atlas>(renderer);
   text_ = std::make_unique<TextCache>(renderer, fontPath, scale);
+  // The manifest's texts, laid out behind once the first frame is up: a screen's first frame
+  // then finds its labels ready. The texts the game sets are laid out when first drawn.
+  std::vector<TextAhead::Job> texts;
+  for (const auto& [name, symbol] : manifest.symbols())
+    for (const stage::Element& e : symbol->elements)
+      if (!e.symbol && e.primitive.kind == PrimitiveKind::Text) texts.push_back({e.primitive.text, e.primitive});
+  text_->prepareAhead(texts);
 }
 
 StagePainter::~StagePainter() {
@@ -443,7 +450,7 @@ SDL_Texture* StagePainter::uploadPrepared(const ArtKey& key, SDL_Surface* surfac
 }
 
 bool StagePainter::prepareSome(double budgetMs) {
-  if (uploaded_ == pool_->size() && !prefetching()) return true;
+  if (uploaded_ == pool_->size() && !prefetching() && text_->aheadReady()) return true;
   // Without threads nothing rasterises behind the frames: the art left out of the first frame
   // for being off the stage is rasterised here, one picture a pass, before it comes on.
   if (!platform::kThreads && prepareOneOffStage()) return false;
@@ -461,11 +468,11 @@ bool StagePainter::prepareSome(double budgetMs) {
       }
     } else if (const std::optional<std::size_t> ahead = prefetch_ && prefetching() ? prefetch_->finished() : std::nullopt) {
       takePrefetched(prefetchKeys_[*ahead]);
-    } else {
+    } else if (!text_->prepareOne()) {
       break;
     }
   }
-  return uploaded_ == pool_->size() && !prefetching();
+  return uploaded_ == pool_->size() && !prefetching() && text_->aheadReady();
 }
 
 bool StagePainter::startPartial(std::size_t job, SDL_Surface* surface) {
