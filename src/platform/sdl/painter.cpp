@@ -55,6 +55,10 @@ constexpr unsigned kPrefetchThreads = 2;  // few: they run while the screen is i
 // A large picture goes up in strips of about this many bytes, each at most a fraction of a
 // millisecond, so that preparing art stays within its time of a frame.
 constexpr int kStripBytes = 256 * 1024;
+// Texts laid out ahead go up a few a pass: the thread lays them out about as fast as they are
+// uploaded, so that uploading them while any are finished would fill every pass's time for
+// preparing art. A screen shown before its text is up takes what the thread laid out.
+constexpr int kTextsPerPass = 4;
 
 // On-demand pictures are rasterised near the size they are drawn at (a collection slot shows a
 // character at a quarter of its size), in a few steps, so that a clip growing on screen is not
@@ -457,6 +461,7 @@ bool StagePainter::prepareSome(double budgetMs) {
   pool_->startAll(rasterThreads());
   const Uint64 start = SDL_GetPerformanceCounter();
   const double budget = budgetMs * double(SDL_GetPerformanceFrequency()) / 1000;
+  int texts = 0;
   while (double(SDL_GetPerformanceCounter() - start) < budget) {
     if (partial_.surface) {
       uploadStrip();
@@ -468,7 +473,9 @@ bool StagePainter::prepareSome(double budgetMs) {
       }
     } else if (const std::optional<std::size_t> ahead = prefetch_ && prefetching() ? prefetch_->finished() : std::nullopt) {
       takePrefetched(prefetchKeys_[*ahead]);
-    } else if (!text_->prepareOne()) {
+    } else if (texts < kTextsPerPass && text_->prepareOne()) {
+      ++texts;
+    } else {
       break;
     }
   }
