@@ -55,9 +55,9 @@ constexpr unsigned kPrefetchThreads = 2;  // few: they run while the screen is i
 // A large picture goes up in strips of about this many bytes, each at most a fraction of a
 // millisecond, so that preparing art stays within its time of a frame.
 constexpr int kStripBytes = 256 * 1024;
-// Texts laid out ahead go up a few a pass: the thread lays them out about as fast as they are
-// uploaded, so that uploading them while any are finished would fill every pass's time for
-// preparing art. A screen shown before its text is up takes what the thread laid out.
+// Texts laid out ahead go up a few a pass: uploading each as the thread finishes it would take all
+// of a pass's time for preparing art while the thread keeps on. A screen shown before its text is
+// up takes what the thread laid out.
 constexpr int kTextsPerPass = 4;
 
 // On-demand pictures are rasterised near the size they are drawn at (a collection slot shows a
