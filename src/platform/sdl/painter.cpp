@@ -55,6 +55,10 @@ constexpr unsigned kPrefetchThreads = 2;  // few: they run while the screen is i
 // A large picture goes up in strips of about this many bytes, each at most a fraction of a
 // millisecond, so that preparing art stays within its time of a frame.
 constexpr int kStripBytes = 256 * 1024;
+// Texts laid out ahead go up a few a pass: uploading each as the thread finishes it would take all
+// of a pass's time for preparing art while the thread keeps on. A screen shown before its text is
+// up takes what the thread laid out.
+constexpr int kTextsPerPass = 4;
 
 // On-demand pictures are rasterised near the size they are drawn at (a collection slot shows a
 // character at a quarter of its size), in a few steps, so that a clip growing on screen is not
@@ -161,6 +165,13 @@ StagePainter::StagePainter(SDL_Renderer* renderer, const stage::Manifest& manife
   pool_ = std::make_unique<RasterPool>(std::move(jobs), RasterPool::Ahead::OnIdleCores);
   atlas_ = std::make_unique<Atlas>(renderer);
   text_ = std::make_unique<TextCache>(renderer, fontPath, scale);
+  // The manifest's texts, laid out behind once the first frame is up: a screen's first frame
+  // then finds its labels ready. The texts the game sets are laid out when first drawn.
+  std::vector<TextAhead::Job> texts;
+  for (const auto& [name, symbol] : manifest.symbols())
+    for (const stage::Element& e : symbol->elements)
+      if (!e.symbol && e.primitive.kind == PrimitiveKind::Text) texts.push_back({e.primitive.text, e.primitive});
+  text_->prepareAhead(texts);
 }
 
 StagePainter::~StagePainter() {
@@ -443,13 +454,14 @@ SDL_Texture* StagePainter::uploadPrepared(const ArtKey& key, SDL_Surface* surfac
 }
 
 bool StagePainter::prepareSome(double budgetMs) {
-  if (uploaded_ == pool_->size() && !prefetching()) return true;
+  if (uploaded_ == pool_->size() && !prefetching() && text_->aheadReady()) return true;
   // Without threads nothing rasterises behind the frames: the art left out of the first frame
   // for being off the stage is rasterised here, one picture a pass, before it comes on.
   if (!platform::kThreads && prepareOneOffStage()) return false;
   pool_->startAll(rasterThreads());
   const Uint64 start = SDL_GetPerformanceCounter();
   const double budget = budgetMs * double(SDL_GetPerformanceFrequency()) / 1000;
+  int texts = 0;
   while (double(SDL_GetPerformanceCounter() - start) < budget) {
     if (partial_.surface) {
       uploadStrip();
@@ -461,11 +473,13 @@ bool StagePainter::prepareSome(double budgetMs) {
       }
     } else if (const std::optional<std::size_t> ahead = prefetch_ && prefetching() ? prefetch_->finished() : std::nullopt) {
       takePrefetched(prefetchKeys_[*ahead]);
+    } else if (texts < kTextsPerPass && text_->prepareOne()) {
+      ++texts;
     } else {
       break;
     }
   }
-  return uploaded_ == pool_->size() && !prefetching();
+  return uploaded_ == pool_->size() && !prefetching() && text_->aheadReady();
 }
 
 bool StagePainter::startPartial(std::size_t job, SDL_Surface* surface) {

@@ -10,7 +10,8 @@
 // rasterise the rest (without threads, it rasterises the art waiting off the stage itself, a
 // picture a call) and uploads it a little at a time. The pictures of on-demand symbols (many, few
 // of them shown at once) are left out of that: a frame rasterises those it draws, and only the
-// most recently drawn of them are kept.
+// most recently drawn of them are kept. The manifest's texts are laid out behind as well, and
+// uploaded by prepareSome; the texts the game sets are laid out by the frame that first draws them.
 //
 // An image whose manifest entry gives a cover (the parts of a large glow or ring of rays that are
 // not clear) is drawn as the cover's triangles, on renderers other than SDL's software one even
@@ -62,8 +63,9 @@ class StagePainter {
   // pixels) and clipped to it, so the margins around it stay untouched.
   // Throws SdlError naming an image file that cannot be rasterised.
   void paint(const stage::Stage& stage, SDL_Rect viewport);
-  // Uploads art the background threads have rasterised (starting them at the first call) for
-  // about `budgetMs`; true once all of the manifest's art is ready. Throws as paint does.
+  // Uploads art and text the background threads have prepared (starting them at the first call)
+  // for about `budgetMs`; true once all of the manifest's art and text is ready. Throws as paint
+  // does.
   bool prepareSome(double budgetMs);
   // Filtering of every texture, present and future (nearest, linear, best).
   void setScaleMode(SDL_ScaleMode mode);

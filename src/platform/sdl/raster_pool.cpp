@@ -7,23 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/sdl/background_thread.h"
 #include "platform/sdl/error.h"
 
-#ifdef __linux__
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 namespace sdl {
-#ifdef __linux__
-namespace {
-
-constexpr int kBackgroundNice = 10;
-
-}  // namespace
-#endif
 
 SDL_Surface* rasteriseSvg(const RasterJob& job) {
   SDL_RWops* mem = SDL_RWFromConstMem(job.svg.data(), int(job.svg.size()));
@@ -94,14 +81,8 @@ std::optional<std::size_t> RasterPool::next(Role role) {
   return nextWaiting_;
 }
 
-void RasterPool::work(Role role, [[maybe_unused]] bool onIdleCores) {
-  bool idleCores = false;
-#ifdef __linux__
-  // Behind the frame being drawn: the renderer's own threads come first.
-  setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kBackgroundNice);
-  const sched_param none{};
-  idleCores = onIdleCores && sched_setscheduler(0, SCHED_IDLE, &none) == 0;
-#endif
+void RasterPool::work(Role role, bool onIdleCores) {
+  const bool idleCores = lowerThisThread(onIdleCores);
   std::unique_lock lock(mutex_);
   for (;;) {
     std::optional<std::size_t> job;
