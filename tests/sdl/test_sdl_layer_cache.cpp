@@ -160,3 +160,57 @@ TEST(LayerCache, ASmallChangeUnderALargeLayerIsMendedWhereItIs) {
     EXPECT_EQ(cached.painter->cachedLayerCount(), what == "hidden" ? all - 1 : all) << what;
   }
 }
+
+// Showing a clip low in the drawing order moves every layer above it along the order but leaves
+// their pictures as they were: the cache is mended for it and takes in the settled layers above it
+// in the same paint, and hiding it again finds a cache to fall back on; each frame as drawn whole.
+TEST(LayerCache, AClipShownLowIsMendedWithTheSettledLayersAboveIt) {
+  sdltest::TempDir dir;
+  dir.write("pink.svg", sdltest::kPinkSvg);
+  const stage::Manifest manifest = stage::Manifest::parse(R"({
+    "stage": { "width": 100, "height": 200, "background": "#ffffff" },
+    "main": "main",
+    "symbols": {
+      "arrows": { "elements": [
+        { "image": { "file": "pink.svg", "x": -5, "y": -5, "w": 10, "h": 10 } },
+        { "image": { "file": "pink.svg", "x": 15, "y": -5, "w": 10, "h": 10 } } ] },
+      "panel": { "elements": [
+        { "shape": { "kind": "rect", "x": 0, "y": 0, "w": 100, "h": 120, "fill": "#ffd03480" } } ] },
+      "main": { "elements": [
+        { "name": "arrows", "symbol": "arrows", "keys": [ { "frame": 1, "x": 20, "y": 20 } ] },
+        { "shape": { "kind": "rect", "x": 0, "y": 0, "w": 100, "h": 200, "fill": "#2040ff80" } },
+        { "name": "panel", "symbol": "panel", "keys": [ { "frame": 1, "x": 0, "y": 60 } ] } ] }
+    }
+  })",
+                                                          dir.path.string());
+  stage::Stage stage(manifest);
+  stage.start();
+  stage::Clip& arrows = *stage.find("arrows");
+  arrows.setVisible(false);
+  Canvas cached(manifest, true), full(manifest, false);
+  const auto paint = [&](const std::string& when) {
+    cached.paint(stage);
+    full.paint(stage);
+    EXPECT_EQ(difference(*cached.surface, *full.surface), "") << when;
+  };
+  // The panel slides in and stops: the paint after it stops, it has yet to settle.
+  for (int i = 0; i < 5; ++i) {
+    stage.find("panel")->setPosition(0, 70 - 2 * i);
+    paint("sliding");
+  }
+  paint("stopped");
+  const std::size_t under = cached.painter->cachedLayerCount();
+  ASSERT_GT(under, 0u) << "the veil under the panel comes from the cache";
+
+  arrows.setVisible(true);
+  paint("arrows shown");
+  EXPECT_EQ(cached.painter->cachedLayerCount(), under + 4)
+      << "the arrows' two pictures, and the panel's clip and shape";
+  paint("arrows shown, next frame");
+  EXPECT_EQ(cached.painter->cachedLayerCount(), under + 4);
+
+  arrows.setVisible(false);
+  paint("arrows hidden again");
+  EXPECT_GE(cached.painter->cachedLayerCount(), under);
+  for (int i = 0; i < 3; ++i) paint("arrows hidden, later");
+}

@@ -589,8 +589,6 @@ void StagePainter::paint(const stage::Stage& stage, SDL_Rect viewport) {
   std::vector<Layer> layers;
   layers.reserve(seen_.size());
   collectLayers(stage, stage.root(), 0, 1.0, layers);
-  for (std::size_t i = 0; i < layers.size() && i < seen_.size(); ++i)
-    if (layers[i] == seen_[i]) layers[i].unchangedPaints = seen_[i].unchangedPaints + 1;
   int best = -1;
   const std::size_t cached = cacheOn_ ? cacheFor(stage, f, viewport, layers, best) : 0;
   SDL_RenderSetClipRect(renderer_, &viewport);

@@ -19,8 +19,9 @@
 //
 // The longest run of clips from the bottom of the drawing order that has not changed for a few
 // frames, and is worth it, is kept composited in a texture of the viewport's size: a frame copies
-// it and draws only the clips above. A longer run is built on top of a shorter one; a small change
-// low in the run is mended in place.
+// it and draws only the clips above. A longer run is built on top of a shorter one, the shorter of
+// the two runs held staying to fall back on; a small change low in the run is mended in place, the
+// settled clips above it joining in the same pass.
 
 #include <SDL2/SDL_render.h>
 
@@ -121,7 +122,7 @@ class StagePainter {
     int level;                  // how deep under the main clip
     bool visible;
     stage::Transform transform;
-    int unchangedPaints;  // paints in a row that saw the same clip in the same state at this place
+    int unchangedPaints;  // paints in a row that saw the same clip in the same state
     bool fresh;           // its clip was not among the last paint's layers
     double cost;          // of drawing its leaf, in stages of blended pixels; 0 for symbol clips
     stage::Rect bounds;   // where its leaf may draw on the stage; empty for symbol clips
@@ -194,10 +195,12 @@ class StagePainter {
   void prepareOnDemand(const std::vector<ArtKey>& keys);
   // Lets go of the on-demand pictures drawn longest ago, beyond kOnDemandKept.
   void releaseOnDemand();
-  // Marks the layers whose clips the last paint did not see; true when they are most of them: a
+  // Counts each layer's unchanged paints on from the last paint's layer of the same clip, wherever
+  // it was (clips shown or hidden under it move it along the drawing order, not its picture), and
+  // marks the layers whose clips the last paint did not see; true when they are most of them: a
   // screen or page just come, whose clips mostly stay as they are, so they join the cache at
   // once rather than after a paint that draws them all again.
-  bool isNewScreen(std::vector<Layer>& layers) const;
+  bool matchSeen(std::vector<Layer>& layers) const;
   // The visited clips under `clip`, in drawing order; the children of one not drawn are skipped.
   void collectLayers(const stage::Stage& stage, const stage::Clip& clip, int level, double alpha,
                      std::vector<Layer>& out) const;
@@ -211,16 +214,17 @@ class StagePainter {
                        std::vector<Layer>& layers, int& best);
   // How many of `layers` `cache` holds as they are now; 0 when it is of no use.
   static std::size_t cachedLayers(const Cache& cache, const std::vector<Layer>& layers);
-  // Composites the first `count` layers into caches_[slot], starting from caches_[from] when
-  // `from` is a cache that holds fewer; false when the renderer cannot. With `damage` (stage
-  // units), caches_[from] holds the first `count` layers but for a change inside it: only that
-  // part is composited again.
-  bool buildCache(const stage::Stage& stage, const Frame& f, const std::vector<Layer>& layers,
-                  int from, int slot, std::size_t count, const stage::Rect* damage = nullptr);
   struct Repair {
     std::size_t count;  // layers the repaired cache holds
     stage::Rect damage;
   };
+  // Composites the first `count` layers into caches_[slot], starting from caches_[from] when
+  // `from` is a cache that holds fewer (`slot` itself: drawing the rest onto it); false when the
+  // renderer cannot. With `repair`, caches_[from] holds the first repair->count layers but for a
+  // change inside repair->damage (stage units): only that part is composited again, and the
+  // layers from there to `count` are drawn whole on top.
+  bool buildCache(const stage::Stage& stage, const Frame& f, const std::vector<Layer>& layers,
+                  int from, int slot, std::size_t count, const Repair* repair = nullptr);
   // When `layers` differ from those of `cache` only in one clip and what is under it, and that
   // changed a small part of the picture, how the cache is mended to hold them.
   std::optional<Repair> repairOf(const Cache& cache, const std::vector<Layer>& layers,

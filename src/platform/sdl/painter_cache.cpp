@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "platform/sdl/painter.h"
 #include "platform/sdl/shape_svg.h"
@@ -18,8 +18,10 @@ namespace {
 constexpr int kSettledPaints = 2;
 // Building a longer run of the cache costs a frame about one more copy of the whole stage: layers
 // that settle and draw less than this (a clip that only holds others, a small glow) join it only
-// with more layers, or once they have stayed the same for kLongSettledPaints. A reveal's layers
-// settling one after another are then built into it once rather than on three frames in a row.
+// with more layers, or once they have stayed the same for kLongSettledPaints; never when they draw
+// nothing (the main clip alone, a background copied rather than filled spares a frame nothing). A
+// reveal's layers settling one after another are then built into it once rather than on three
+// frames in a row.
 constexpr double kWorthCaching = 0.5;  // stages of blended pixels
 constexpr int kLongSettledPaints = 8;
 // A draw's own cost, as a share of blending the whole stage.
@@ -82,7 +84,7 @@ bool StagePainter::Layer::operator==(const Layer& o) const {
 std::size_t StagePainter::cacheFor(const stage::Stage& stage, const Frame& f, SDL_Rect viewport,
                                    std::vector<Layer>& layers, int& best) {
   const stage::Manifest& manifest = stage.manifest();
-  const bool newScreen = isNewScreen(layers);
+  const bool newScreen = matchSeen(layers);
   std::size_t cached = 0;
   if (!sameRect(viewport, cacheViewport_)) {
     dropCache();
@@ -93,16 +95,6 @@ std::size_t StagePainter::cacheFor(const stage::Stage& stage, const Frame& f, SD
       cached = n;
       best = i;
     }
-  std::size_t settled = 0;
-  double gain = 0;  // what each later frame is spared by caching the settled run
-  int calm = kLongSettledPaints;
-  for (; settled < layers.size() &&
-         (layers[settled].unchangedPaints >= kSettledPaints || (newScreen && layers[settled].fresh));
-       ++settled)
-    if (settled >= cached) {
-      gain += layers[settled].cost;
-      calm = std::min(calm, layers[settled].unchangedPaints);
-    }
   std::optional<Repair> repair;
   int spoilt = -1;
   for (int i = 0; i < 2; ++i)
@@ -110,13 +102,38 @@ std::size_t StagePainter::cacheFor(const stage::Stage& stage, const Frame& f, SD
       repair = r;
       spoilt = i;
     }
+  // The layers a cache holds count as settled, also those it is mended for: the settled layers
+  // above them join it in the same pass rather than after those settle again (the arrows shown
+  // again under a reveal move every layer above them along the drawing order, not their pictures).
+  const std::size_t held = repair ? repair->count : cached;
+  std::size_t settled = held;
+  double gain = 0;  // what each later frame is spared by caching the settled run
+  int calm = kLongSettledPaints;
+  // On a screen just come its new clips join at once, but for one drawn part clear: most likely
+  // fading in or out (the collection's veil), it would spoil the cache on the next frame.
+  for (; settled < layers.size() &&
+         (layers[settled].unchangedPaints >= kSettledPaints ||
+          (newScreen && layers[settled].fresh && layers[settled].transform.alpha >= 1));
+       ++settled) {
+    gain += layers[settled].cost;
+    calm = std::min(calm, layers[settled].unchangedPaints);
+  }
+  const bool extend =
+      settled > held && gain > 0 && (gain >= kWorthCaching || calm >= kLongSettledPaints);
   if (repair) {
     const int slot = spoilt == 0 ? 1 : 0;
-    const bool built = buildCache(stage, f, layers, spoilt, slot, repair->count, &repair->damage);
-    cached = built ? repair->count : 0;
+    const std::size_t count = extend ? settled : repair->count;
+    const bool built = buildCache(stage, f, layers, spoilt, slot, count, &*repair);
+    cached = built ? count : 0;
     best = slot;
-  } else if (settled > cached && (gain >= kWorthCaching || calm >= kLongSettledPaints)) {
-    const int slot = best == 0 ? 1 : 0;
+  } else if (extend) {
+    // Of the cache it starts from and the other one, the shorter stays to fall back on: the
+    // bottom of the drawing order changes least, and comes back as it was (the arrows by the
+    // summon button hidden again) even where it is not what the frame shows now.
+    const int other = best == 0 ? 1 : 0;
+    const bool keepOther = best >= 0 && caches_[other].texture &&
+                           caches_[other].layers.size() < caches_[best].layers.size();
+    const int slot = keepOther ? best : other;
     const bool built = buildCache(stage, f, layers, best, slot, settled);
     cached = built ? settled : 0;
     best = slot;
@@ -124,14 +141,17 @@ std::size_t StagePainter::cacheFor(const stage::Stage& stage, const Frame& f, SD
   return cached;
 }
 
-bool StagePainter::isNewScreen(std::vector<Layer>& layers) const {
-  std::unordered_set<std::uint64_t> before;
+bool StagePainter::matchSeen(std::vector<Layer>& layers) const {
+  std::unordered_map<std::uint64_t, const Layer*> before;
   before.reserve(seen_.size());
-  for (const Layer& layer : seen_) before.insert(layer.id);
+  for (const Layer& layer : seen_) before.emplace(layer.id, &layer);
   std::size_t fresh = 0;
   for (Layer& layer : layers) {
-    layer.fresh = !before.contains(layer.id);
+    const auto it = before.find(layer.id);
+    layer.fresh = it == before.end();
     fresh += layer.fresh;
+    if (!layer.fresh && layer == *it->second)
+      layer.unchangedPaints = it->second->unchangedPaints + 1;
   }
   // Not the first paint: it rasterises the art besides, and the opening's clips start moving at once.
   return !seen_.empty() && 2 * fresh > layers.size();
@@ -199,7 +219,8 @@ std::optional<StagePainter::Repair> StagePainter::repairOf(const Cache& cache, c
 
 bool StagePainter::buildCache(const stage::Stage& stage, const Frame& f,
                               const std::vector<Layer>& layers, int from, int slot,
-                              std::size_t count, const stage::Rect* damage) {
+                              std::size_t count, const Repair* repair) {
+  const stage::Rect* damage = repair ? &repair->damage : nullptr;
   Cache& cache = caches_[slot];
   if (!cache.texture) {
     cache.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -212,8 +233,9 @@ bool StagePainter::buildCache(const stage::Stage& stage, const Frame& f,
     SDL_SetTextureBlendMode(cache.texture, SDL_BLENDMODE_NONE);  // opaque: a copy replaces pixels
     SDL_SetTextureScaleMode(cache.texture, SDL_ScaleModeNearest);
   }
-  cache.layers.clear();  // stays empty, so unused, if drawing throws
+  // Read before the layers are cleared: extended in place, `from` is this cache.
   const std::size_t first = damage ? 0 : from >= 0 ? caches_[from].layers.size() : 0;
+  cache.layers.clear();  // stays empty, so unused, if drawing throws
   {
     TargetScope scope(renderer_, cache.texture);
     if (!scope.ok()) {
@@ -232,15 +254,21 @@ bool StagePainter::buildCache(const stage::Stage& stage, const Frame& f,
       SDL_RenderSetClipRect(renderer_, &part);
     }
     if (first > 0) {
-      SDL_RenderCopy(renderer_, caches_[from].texture, nullptr, nullptr);
+      if (from != slot) SDL_RenderCopy(renderer_, caches_[from].texture, nullptr, nullptr);
     } else {
       const stage::Color bg = stage.manifest().background();
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
       SDL_RenderFillRect(renderer_, nullptr);
     }
+    const std::size_t mended = repair ? std::min(repair->count, count) : count;
     std::size_t index = 0;
-    drawLayers(stage, stage.root(), 1.0, {0, 0, f.sx, f.sy}, index, first, count);
+    drawLayers(stage, stage.root(), 1.0, {0, 0, f.sx, f.sy}, index, first, mended);
+    if (mended < count) {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      index = 0;
+      drawLayers(stage, stage.root(), 1.0, {0, 0, f.sx, f.sy}, index, mended, count);
+    }
   }
   cache.layers.assign(layers.begin(), layers.begin() + std::ptrdiff_t(count));
   return true;
