@@ -57,10 +57,21 @@ void TextAhead::work() {
 
 std::optional<std::size_t> TextAhead::finished() {
   const std::lock_guard lock(mutex_);
-  while (firstUntaken_ < slots_.size() && slots_[firstUntaken_].state == State::Taken) ++firstUntaken_;
+  skipTaken();
   for (std::size_t i = firstUntaken_; i < slots_.size(); ++i)
     if (slots_[i].state == State::Done) return i;
   return std::nullopt;
+}
+
+std::optional<std::size_t> TextAhead::firstUntaken() {
+  const std::lock_guard lock(mutex_);
+  skipTaken();
+  if (firstUntaken_ == slots_.size()) return std::nullopt;
+  return firstUntaken_;
+}
+
+void TextAhead::skipTaken() {
+  while (firstUntaken_ < slots_.size() && slots_[firstUntaken_].state == State::Taken) ++firstUntaken_;
 }
 
 std::optional<SDL_Surface*> TextAhead::take(std::size_t job) {

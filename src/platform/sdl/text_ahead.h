@@ -36,12 +36,13 @@ class TextAhead {
   void start();
   // A job the thread has laid out and that is not taken yet.
   std::optional<std::size_t> finished();
+  // The first job not taken yet, for a caller that lays out the jobs itself (no threads).
+  std::optional<std::size_t> firstUntaken();
   // The job's surface, owned by the caller (null when SDL_ttf could not lay it out); nothing when
   // the thread has not laid it out yet, and the caller lays it out itself. Either way the job is
   // taken: the thread leaves it, and a second take throws std::logic_error.
   std::optional<SDL_Surface*> take(std::size_t job);
   const Job& job(std::size_t job) const { return jobs_.at(job); }
-  std::size_t size() const { return jobs_.size(); }
 
  private:
   enum class State { Waiting, Working, Done, Taken };
@@ -50,6 +51,7 @@ class TextAhead {
     SDL_Surface* surface = nullptr;
   };
   void work();
+  void skipTaken();  // moves firstUntaken_ on; with mutex_ held
 
   const std::vector<Job> jobs_;
   const std::shared_ptr<const FontFiles> fonts_;

@@ -45,7 +45,6 @@ TextCache::Key TextCache::keyOf(const std::string& text, const stage::Primitive&
 void TextCache::prepareAhead(const std::vector<TextAhead::Job>& texts) {
   ahead_.reset();
   aheadJobs_.clear();
-  nextAhead_ = 0;
   std::vector<TextAhead::Job> jobs;
   for (const TextAhead::Job& job : texts) {
     if (job.text.empty()) continue;
@@ -62,15 +61,8 @@ void TextCache::prepareAhead(const std::vector<TextAhead::Job>& texts) {
 bool TextCache::prepareOne() {
   if (aheadJobs_.empty()) return false;
   ahead_->start();
-  std::optional<std::size_t> job = ahead_->finished();
-  if (!job && !platform::kThreads) {
-    // No thread: the next job still to lay out, here.
-    for (; nextAhead_ < ahead_->size(); ++nextAhead_)
-      if (aheadJobs_.contains(keyOf(ahead_->job(nextAhead_).text, ahead_->job(nextAhead_).field))) {
-        job = nextAhead_++;
-        break;
-      }
-  }
+  // No thread: the next job still to lay out is laid out here.
+  const std::optional<std::size_t> job = platform::kThreads ? ahead_->finished() : ahead_->firstUntaken();
   if (!job) return false;
   const TextAhead::Job& j = ahead_->job(*job);
   auto [it, fresh] = entries_.try_emplace(keyOf(j.text, j.field));

@@ -77,7 +77,6 @@ class TextCache {
   std::map<Key, Entry> entries_;
   std::unique_ptr<TextAhead> ahead_;
   std::map<Key, std::size_t> aheadJobs_;  // the jobs of ahead_ not taken yet
-  std::size_t nextAhead_ = 0;             // without threads: the next job of ahead_ to lay out here
   std::uint64_t frame_ = 0;
   double scale_;
 };
