@@ -229,6 +229,32 @@ TEST(PaintEdges, ArtReachingOntoTheStageIsDrawn) {
   expectNear(s, 50, 100, {255, 255, 255}, "the middle, where nothing is");
 }
 
+// A picture opaque in every pixel and larger than the atlas takes (a screen's background) is
+// copied over what is under it at full opacity, and still blends while it fades.
+TEST(PaintEdges, AnOpaqueBackgroundFadingStillBlends) {
+  sdltest::TempDir dir;
+  dir.write("pink.svg", sdltest::kPinkSvg);
+  const stage::Manifest manifest = stage::Manifest::parse(R"({
+    "stage": { "width": 600, "height": 1200, "background": "#ffffff" },
+    "main": "main",
+    "symbols": {
+      "faded": { "elements": [ { "image": { "file": "pink.svg", "w": 600, "h": 600 } } ] },
+      "main": { "elements": [
+        { "shape": { "kind": "rect", "x": 0, "y": 0, "w": 600, "h": 1200, "fill": "#00ff00" } },
+        { "image": { "file": "pink.svg", "x": 0, "y": 0, "w": 600, "h": 600 } },
+        { "symbol": "faded", "keys": [ { "frame": 1, "x": 0, "y": 600, "alpha": 0.5 } ] }
+      ] }
+    }
+  })",
+                                                          dir.path.string());
+  stage::Stage stage(manifest);
+  stage.start();
+  sdl::Screenshotter shots(manifest, fontPath());
+  const SDL_Surface& s = shots.render(stage);
+  expectNear(s, 300, 300, {255, 0, 255}, "opaque, over green");
+  expectNear(s, 300, 900, {128, 128, 128}, "half faded, over green");
+}
+
 TEST(PaintErrors, ABadImageFileIsNamed) {
   sdltest::TempDir dir;
   dir.write("broken.svg", "this is not a picture");

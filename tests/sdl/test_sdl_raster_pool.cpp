@@ -55,4 +55,26 @@ TEST(RasterPool, APoolLetGoOfWhileItsThreadsWorkFreesWhatTheyMade) {
   }
 }
 
+// Drawing a picture opaque in every pixel replaces what is under it; one clear anywhere blends.
+TEST(RasterPool, APictureOpaqueEverywhereComesWithoutBlending) {
+  struct Case {
+    const char* what;
+    const char* body;
+    SDL_BlendMode mode;
+  } cases[] = {
+      {"a square filling its box", R"(<rect x="0" y="0" width="10" height="10" fill="#ff00ff"/>)", SDL_BLENDMODE_NONE},
+      {"a circle, clear at its corners", R"(<circle cx="5" cy="5" r="5" fill="#ff0000"/>)", SDL_BLENDMODE_BLEND},
+      {"a square filling its box, seen through", R"(<rect x="0" y="0" width="10" height="10" fill="#ff00ff" opacity="0.99"/>)", SDL_BLENDMODE_BLEND},
+      {"a square short of its box by a pixel", R"(<rect x="0" y="0" width="10" height="9" fill="#ff00ff"/>)", SDL_BLENDMODE_BLEND},
+  };
+  for (const Case& c : cases) {
+    const std::string svg = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)") + c.body + "</svg>";
+    SDL_Surface* picture = sdl::rasteriseSvg({svg, 40, 40, c.what});
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    SDL_GetSurfaceBlendMode(picture, &mode);
+    EXPECT_EQ(mode, c.mode) << c.what;
+    SDL_FreeSurface(picture);
+  }
+}
+
 }  // namespace

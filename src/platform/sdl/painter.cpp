@@ -280,7 +280,7 @@ SDL_Texture* StagePainter::art(const ArtKey& key, const stage::Primitive& p,
       return other;
     }
   if (const auto job = jobs_.find(key); job != jobs_.end()) return preparePooled(job->second);
-  return art_[key] = upload(onDemand ? rasteriseSvg(onDemandJob(key)) : rasteriseSvg(jobOf(p, folder)));
+  return art_[key] = upload(key, onDemand ? rasteriseSvg(onDemandJob(key)) : rasteriseSvg(jobOf(p, folder)));
 }
 
 SDL_Texture* StagePainter::preparePooled(std::size_t job) {
@@ -335,7 +335,7 @@ void StagePainter::takeUpgrades() {
 
 std::map<StagePainter::ArtKey, std::unique_ptr<RasterPool>>::iterator StagePainter::takeUpgrade(
     std::map<ArtKey, std::unique_ptr<RasterPool>>::iterator it) {
-  SDL_Texture* texture = upload(it->second->take(0));
+  SDL_Texture* texture = upload(it->first, it->second->take(0));
   if (const auto held = art_.find(it->first); held != art_.end()) SDL_DestroyTexture(held->second);
   art_[it->first] = texture;
   onDemandDrawn_[it->first] = paints_;
@@ -367,7 +367,7 @@ void StagePainter::prepareOnDemand(const std::vector<ArtKey>& keys) {
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
   batch.hurry(all, rasterThreads());
   for (std::size_t i = 0; i < fresh.size(); ++i) {
-    art_[fresh[i]] = upload(batch.take(i));
+    art_[fresh[i]] = upload(fresh[i], batch.take(i));
     onDemandDrawn_[fresh[i]] = paints_;
   }
   for (const ArtKey& key : keys)
@@ -413,7 +413,7 @@ SDL_Texture* StagePainter::takePrefetched(const ArtKey& key) {
   if (job == prefetchJobs_.end()) return nullptr;
   SDL_Surface* surface = prefetch_->take(job->second);
   prefetchJobs_.erase(job);
-  SDL_Texture* texture = upload(surface);
+  SDL_Texture* texture = upload(key, surface);
   if (const auto held = art_.find(key); held != art_.end()) SDL_DestroyTexture(held->second);
   art_[key] = texture;
   onDemandDrawn_[key] = paints_;
@@ -435,19 +435,29 @@ void StagePainter::releaseOnDemand() {
   }
 }
 
-SDL_Texture* StagePainter::upload(SDL_Surface* surface) {
+SDL_Texture* StagePainter::upload(const ArtKey& key, SDL_Surface* surface) {
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  const bool opaque = SDL_GetSurfaceBlendMode(surface, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!texture) throw SdlError(std::string("cannot create a texture: ") + SDL_GetError());
+  markOpaque(key, opaque);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, scaleMode_);
   return texture;
 }
 
+void StagePainter::markOpaque(const ArtKey& key, bool opaque) {
+  if (opaque)
+    opaque_.insert(key);
+  else
+    opaque_.erase(key);
+}
+
 SDL_Texture* StagePainter::uploadPrepared(const ArtKey& key, SDL_Surface* surface) {
   SDL_Rect where{};
   SDL_Texture* page = atlas_->place(*surface, where);
-  if (!page) return art_[key] = upload(surface);
+  if (!page) return art_[key] = upload(key, surface);
   SDL_FreeSurface(surface);
   placed_[key] = where;
   return art_[key] = page;
@@ -489,6 +499,8 @@ bool StagePainter::startPartial(std::size_t job, SDL_Surface* surface) {
   if (!texture) return false;  // upload() tries the renderer's own way
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, scaleMode_);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  markOpaque(jobKeys_[job], SDL_GetSurfaceBlendMode(surface, &mode) == 0 && mode == SDL_BLENDMODE_NONE);
   partial_ = {job, surface, texture, 0};
   return true;
 }
@@ -638,8 +650,14 @@ void StagePainter::drawLeaf(const stage::Stage& stage, const stage::Clip& clip, 
       if (outsideStage(m, r, manifest.width(), manifest.height(), slackOf(f))) return;
       const ArtKey key = drawnKey(stage, clip);
       SDL_Texture* t = art(key, p, manifest.folder());
+      if (!t) return;
       const auto placed = placed_.find(key);
-      if (t) quad(t, m, r, {255, 255, 255, toByte(alpha)}, f, placed != placed_.end() ? &placed->second : nullptr, p.cover);
+      const Uint8 opacity = toByte(alpha);
+      // SDL takes a texture's blend mode as each draw is queued.
+      const bool replaces = opacity == 255 && opaque_.contains(key);
+      if (replaces) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+      quad(t, m, r, {255, 255, 255, opacity}, f, placed != placed_.end() ? &placed->second : nullptr, p.cover);
+      if (replaces) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       return;
     }
     case PrimitiveKind::Text: {

@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,10 @@ class StagePainter {
   static std::string readSvg(const std::string& path);  // throws as readArt
   // Prepares on first use.
   SDL_Texture* art(const ArtKey& key, const stage::Primitive& p, const std::string& folder);
-  SDL_Texture* upload(SDL_Surface* surface);                               // frees the surface
+  // A texture of the picture `key` names, of its own; frees the surface.
+  SDL_Texture* upload(const ArtKey& key, SDL_Surface* surface);
+  // Notes whether the picture of `key`, on a texture of its own, is opaque in every pixel.
+  void markOpaque(const ArtKey& key, bool opaque);
   // Into art_, onto a page of the atlas when it fits there; frees the surface.
   SDL_Texture* uploadPrepared(const ArtKey& key, SDL_Surface* surface);
   // The jobs of the art under `clip` that a frame draws and that is not ready yet; art farther
@@ -254,6 +258,10 @@ class StagePainter {
   std::map<ArtKey, SDL_Texture*> art_;
   std::unique_ptr<Atlas> atlas_;
   std::map<ArtKey, SDL_Rect> placed_;  // the art in art_ that is on a page of atlas_
+  // The art in art_ on textures of its own that is opaque in every pixel (a screen's background):
+  // drawn at full opacity, it is copied rather than blended. Not so on the atlas, whose filtering
+  // may reach the clear margin round a picture.
+  std::set<ArtKey> opaque_;
   std::map<ArtKey, std::size_t> jobs_;  // the manifest's art, by job of pool_
   std::vector<ArtKey> jobKeys_;
   std::vector<std::size_t> offStage_;  // jobs of art the last paint left out for being off the stage

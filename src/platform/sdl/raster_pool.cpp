@@ -12,11 +12,27 @@
 
 namespace sdl {
 
+namespace {
+
+bool wholeOpaque(const SDL_Surface& s) {
+  const SDL_PixelFormat& f = *s.format;
+  if (f.BytesPerPixel != 4 || f.Amask == 0) return false;
+  for (int y = 0; y < s.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + std::ptrdiff_t(y) * s.pitch);
+    for (int x = 0; x < s.w; ++x)
+      if ((row[x] & f.Amask) != f.Amask) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 SDL_Surface* rasteriseSvg(const RasterJob& job) {
   SDL_RWops* mem = SDL_RWFromConstMem(job.svg.data(), int(job.svg.size()));
   SDL_Surface* surface = mem ? IMG_LoadSizedSVG_RW(mem, job.width, job.height) : nullptr;
   if (mem) SDL_RWclose(mem);
   if (!surface) throw SdlError("cannot read " + job.what + ": " + IMG_GetError());
+  if (wholeOpaque(*surface)) SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
   return surface;
 }
 

@@ -23,7 +23,9 @@ struct RasterJob {
   std::string what;           // names the source in errors: "SVG image file /a/b.svg"
 };
 
-// The job's picture, owned by the caller. Throws SdlError naming `job.what`.
+// The job's picture, owned by the caller; one opaque in every pixel (a screen's background) comes
+// with the blend mode none, as drawing it replaces what is under it. Throws SdlError naming
+// `job.what`.
 SDL_Surface* rasteriseSvg(const RasterJob& job);
 
 class RasterPool {
