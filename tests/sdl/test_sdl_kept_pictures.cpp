@@ -113,6 +113,38 @@ TEST_F(Kept, AFileNotWholeIsRasterisedAgainAndReplaced) {
   }
 }
 
+// A kept picture opaque in every pixel is copied, not blended, as the one rasterised was.
+TEST_F(Kept, AKeptPictureIsAsOpaqueAsTheOneRasterised) {
+  const struct {
+    const char* what;
+    const char* svg;
+    SDL_BlendMode mode;
+  } cases[] = {
+      {"opaque", sdltest::kPinkSvg, SDL_BLENDMODE_NONE},
+      {"clear at its corners",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><circle cx="5" cy="5" r="5" fill="#f00"/></svg>)",
+       SDL_BLENDMODE_BLEND},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sdl::RasterJob job{c.svg, 30, 30, c.what};
+    SDL_Surface* rasterised = sdl::rasteriseSvg(job);
+    {
+      sdl::KeptPictures kept(folder.string());
+      kept.keep(job, rasterised);
+      ASSERT_TRUE(kept.store());
+    }
+    SDL_FreeSurface(rasterised);
+    sdl::KeptPictures next(folder.string());
+    SDL_Surface* found = next.find(job);
+    ASSERT_NE(found, nullptr);
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    SDL_GetSurfaceBlendMode(found, &mode);
+    EXPECT_EQ(mode, c.mode);
+    SDL_FreeSurface(found);
+  }
+}
+
 TEST_F(Kept, OnlyThePicturesOfTheLastStartStay) {
   ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
   start();

@@ -112,6 +112,7 @@ SDL_Surface* KeptPictures::find(const RasterJob& job) {
     return nullptr;
   }
   wanted_.insert(name);
+  markOpaque(*picture);
   return picture;
 }
 

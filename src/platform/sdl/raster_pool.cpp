@@ -12,27 +12,23 @@
 
 namespace sdl {
 
-namespace {
-
-bool wholeOpaque(const SDL_Surface& s) {
-  const SDL_PixelFormat& f = *s.format;
-  if (f.BytesPerPixel != 4 || f.Amask == 0) return false;
-  for (int y = 0; y < s.h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + std::ptrdiff_t(y) * s.pitch);
-    for (int x = 0; x < s.w; ++x)
-      if ((row[x] & f.Amask) != f.Amask) return false;
+void markOpaque(SDL_Surface& picture) {
+  const SDL_PixelFormat& f = *picture.format;
+  if (f.BytesPerPixel != 4 || f.Amask == 0) return;
+  for (int y = 0; y < picture.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture.pixels) + std::ptrdiff_t(y) * picture.pitch);
+    for (int x = 0; x < picture.w; ++x)
+      if ((row[x] & f.Amask) != f.Amask) return;
   }
-  return true;
+  SDL_SetSurfaceBlendMode(&picture, SDL_BLENDMODE_NONE);
 }
-
-}  // namespace
 
 SDL_Surface* rasteriseSvg(const RasterJob& job) {
   SDL_RWops* mem = SDL_RWFromConstMem(job.svg.data(), int(job.svg.size()));
   SDL_Surface* surface = mem ? IMG_LoadSizedSVG_RW(mem, job.width, job.height) : nullptr;
   if (mem) SDL_RWclose(mem);
   if (!surface) throw SdlError("cannot read " + job.what + ": " + IMG_GetError());
-  if (wholeOpaque(*surface)) SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+  markOpaque(*surface);
   return surface;
 }
 

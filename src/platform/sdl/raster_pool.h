@@ -23,10 +23,12 @@ struct RasterJob {
   std::string what;           // names the source in errors: "SVG image file /a/b.svg"
 };
 
-// The job's picture, owned by the caller; one opaque in every pixel (a screen's background) comes
-// with the blend mode none, as drawing it replaces what is under it. Throws SdlError naming
+// The job's picture, owned by the caller, marked as markOpaque does. Throws SdlError naming
 // `job.what`.
 SDL_Surface* rasteriseSvg(const RasterJob& job);
+// Gives a picture opaque in every pixel (a screen's background) the blend mode none: drawn at full
+// opacity, it replaces what is under it.
+void markOpaque(SDL_Surface& picture);
 
 class RasterPool {
  public:
