@@ -125,7 +125,8 @@ void Clip::arriveAt(int frame) {
   runFrameScripts();
 }
 
-// Children spanning both frames are kept and take the timeline's transform; the others go or come.
+// Children spanning both frames are kept and take the timeline's transform, but for the position of
+// one the game has placed; the others go or come.
 void Clip::syncChildren(int newFrame, std::vector<Clip*>& created) {
   if (!symbol_) return;
   for (std::size_t i = 0; i < symbol_->elements.size(); ++i) {
@@ -135,7 +136,11 @@ void Clip::syncChildren(int newFrame, std::vector<Clip*>& created) {
     if (existing && !wanted) {
       discardChild(existing);
     } else if (existing) {
-      const Transform t = el.transformAt(newFrame);
+      Transform t = el.transformAt(newFrame);
+      if (existing->placed_) {
+        t.x = existing->transform_.x;
+        t.y = existing->transform_.y;
+      }
       if (sameTransform(t, existing->transform_)) continue;
       existing->transform_ = t;
       existing->subtreeVersion_ = stage_.displayVersion();  // the frame change touched this one
@@ -177,6 +182,7 @@ void Clip::addFrameScript(int frame, Handler handler) {
 }
 
 void Clip::setPosition(double x, double y) {
+  placed_ = true;
   if (transform_.x == x && transform_.y == y) return;
   stage_.run([&] {
     transform_.x = x;

@@ -62,6 +62,7 @@ class Clip {
   std::uint64_t subtreeVersion() const { return subtreeVersion_; }
   void setVisible(bool v);
   const Transform& transform() const { return transform_; }
+  // A clip the game has placed stays where it was put: its parent's frame changes no longer move it.
   void setPosition(double x, double y);
   const std::string& text() const { return text_; }
   void setText(std::string text);
@@ -115,6 +116,7 @@ class Clip {
   bool alive_ = true;
   bool mouseEnabled_ = true;
   bool mouseChildren_ = true;
+  bool placed_ = false;  // positioned by the game, so the timeline keeps off its x and y
   Transform transform_;
   std::string text_;
   std::vector<FrameScript> frameScripts_;

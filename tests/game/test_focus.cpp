@@ -95,3 +95,20 @@ TEST(Ripple, EveryPressPlaysItAtThePointAndPassesThrough) {
   EXPECT_EQ(ripple->currentFrame(), 1);
   EXPECT_DOUBLE_EQ(ripple->transform().x, 5);
 }
+
+// The ripple is one element of every screen from the load screen on: a tap that changes the screen
+// goes on rippling where the finger was.
+TEST(Ripple, ATapThatChangesTheScreenKeepsItsRipple) {
+  Game g;
+  g.toHome();
+  for (const char* button : {"bottombar.collectionbt", "bottombar.optionsbt", "bottombar.gachabt"}) {
+    const stage::Point p = g.centre(button);
+    g.click(button);
+    stage::Clip* ripple = g.stage.find("gocir");
+    ASSERT_NE(ripple, nullptr);
+    EXPECT_DOUBLE_EQ(ripple->transform().x, p.x) << button;
+    EXPECT_DOUBLE_EQ(ripple->transform().y, p.y) << button;
+    EXPECT_TRUE(ripple->isPlaying()) << button;
+    EXPECT_EQ(g.stage.root().children().back(), ripple) << button;
+  }
+}

@@ -57,6 +57,24 @@ TEST(Timeline, FrameChangeKeepsDiscardsAndCreatesChildren) {
   });
 }
 
+// Like a ripple that follows the finger: once the game has placed a clip, its parent's timeline
+// still keeps it but no longer moves it.
+TEST(Timeline, AClipTheGamePlacedStaysWhereItWasPut) {
+  Fixture f(kTimeline);
+  f.stage.start();
+  stage::Clip& root = f.stage.root();
+  stage::Clip* anim = root.child("anim");
+  root.gotoAndStop(2);
+  EXPECT_DOUBLE_EQ(anim->transform().x, 50) << "moved by the timeline until placed";
+  anim->setPosition(7, 8);
+  root.gotoAndStop(3);
+  EXPECT_EQ(root.child("anim"), anim);
+  EXPECT_DOUBLE_EQ(anim->transform().x, 7);
+  EXPECT_DOUBLE_EQ(anim->transform().y, 8);
+  root.gotoAndStop(1);
+  EXPECT_DOUBLE_EQ(anim->transform().x, 7);
+}
+
 TEST(Timeline, JumpsByNumberAndLabelAndToTheSameFrame) {
   Fixture f(kTimeline);
   f.stage.start();
@@ -298,8 +316,8 @@ TEST(Timeline, AChangeBumpsTheSubtreeVersionOfTheClipAndItsAncestorsOnly) {
             }),
             "")
       << "setting what is already there";
-  EXPECT_EQ(bumped([&] { anim->gotoAndStop(3); }), "rak")
-      << "kid spans frames 2-4: kept, and put back where its timeline has it";
+  EXPECT_EQ(bumped([&] { anim->gotoAndStop(3); }), "ra")
+      << "kid spans frames 2-4: kept, and left where the game placed it";
 
   const std::uint64_t before = anim->subtreeVersion();
   root.gotoAndStop(3);
