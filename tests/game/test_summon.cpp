@@ -238,3 +238,62 @@ TEST_F(Summon, PanelsOpenWithTheCountsAndCloseWhenADrawStarts) {
   EXPECT_EQ(stats->currentFrame(), 1) << "the dismiss closes it too";
   EXPECT_EQ(g.plays(), (std::vector<std::string>{"sfx:clicksfx"}));
 }
+
+TEST_F(Summon, TheRarityLookChangesAtTheRevealNotAtTheDrawOrTheDismiss) {
+  const char* looks[] = {"bgx", "bgxx", "quibblo"};
+  auto expectLook = [&](int frame, const char* when) {
+    for (const char* name : looks) EXPECT_EQ(g.stage.find(name)->currentFrame(), frame) << name << " " << when;
+  };
+  g.random.draw(100, 0, 10, 1, 26);
+  g.drawOnce();
+  expectLook(6, "at the six-star reveal");
+  g.random.draw(1, 0, 25, 1, 53);
+  g.press("gachabt");
+  expectLook(6, "while the reveal leaves");
+  ticksUntil(2);
+  ASSERT_EQ(g.stage.find("eggdrop")->currentFrame(), 2);
+  expectLook(6, "while the next egg drops");
+  ticksUntil(3);
+  expectLook(1, "at the one-star reveal");
+}
+
+TEST_F(Summon, PanelsOfANewAccountShowZerosAndKeepQuietWithEffectsOff) {
+  g.game.mutesfx = 2;
+  g.click("pullsbt");
+  stage::Clip* stats = g.stage.find("statsshow");
+  ASSERT_EQ(stats->currentFrame(), 2);
+  for (int r = 1; r <= 6; ++r)
+    for (const char* suffix : {"", "x"}) {
+      const std::string field = "pulls" + std::to_string(r) + suffix;
+      EXPECT_EQ(stats->child(field)->text(), "0") << field;
+    }
+  EXPECT_EQ(stats->child("totalx")->text(), "Total: 0");
+  EXPECT_EQ(stats->child("totalxx")->text(), "Total: 0");
+  g.release("statsshow.closebt");
+  g.click("ratesbt");
+  g.release("ratesshow.closebt");
+  EXPECT_EQ(stats->currentFrame(), 1);
+  EXPECT_EQ(g.stage.find("ratesshow")->currentFrame(), 1);
+  EXPECT_EQ(g.plays(), std::vector<std::string>{});
+}
+
+TEST_F(Summon, ComingBackAfterARevealStartsAgainFromIdle) {
+  g.random.draw(100, 0, 10, 1, 26);
+  g.drawOnce();
+  g.click("bottombar.collectionbt");
+  g.click("bottombar.gachabt");
+  ASSERT_EQ(g.stage.screenLabel(), "home");
+  EXPECT_EQ(g.game.gachapart, 1);
+  EXPECT_EQ(g.game.gachararity, 1);
+  EXPECT_EQ(g.game.gachaget, 1);
+  EXPECT_EQ(g.game.gachalevel, 1);
+  EXPECT_EQ(g.game.gachaname, "");
+  EXPECT_EQ(g.game.rndvoice, 1);
+  EXPECT_EQ(g.game.rnd, 100) << "the roll stays until the next draw";
+  EXPECT_EQ(g.stage.find("revealx")->currentFrame(), 1);
+  EXPECT_EQ(g.stage.find("gachabt")->currentFrame(), 1);
+  EXPECT_TRUE(g.stage.find("pullsbt")->visible());
+  EXPECT_TRUE(g.stage.find("bgx.arrows")->visible());
+  g.press("gachabt");
+  EXPECT_EQ(g.game.gachapart, 2) << "the summon button starts a draw at once";
+}
