@@ -228,7 +228,8 @@ class GameState {
   OneBased<Int, kRarities> voices;
 
   // Collection.
-  Int unitpage = 1, addnum = 0, btpick = 0, unitpick = 0, secrets = 0;
+  // secrets is a position in the cheat's tap order, 1..4, even before the options are first shown.
+  Int unitpage = 1, addnum = 0, btpick = 0, unitpick = 0, secrets = 1;
 
   // Options and soundboard.
   Int unlocksound = 1, voiceperson = 1, playvoice = 1, spamon = 1;

@@ -49,6 +49,13 @@ TEST(Cheat, FirstFirstSecondSecondOpensTheDialogWhateverWrongTapsComeBetween) {
   }
 }
 
+TEST(Cheat, TheOrderStandsAtAPositionBeforeTheOptionsAreEverShown) {
+  Game g;
+  EXPECT_EQ(g.game.secrets, 1) << "at the opening";
+  g.toHome();
+  EXPECT_EQ(g.game.secrets, 1) << "on home";
+}
+
 TEST(Cheat, LeavingTheScreenOrOpeningTheDialogStartsTheOrderAgain) {
   Game g;
   g.toHome();
