@@ -134,6 +134,12 @@ void GameState::loadStoredAccount() {
     sv_.log.warn(record + "numbers out of range were brought into range: " + clamped);
 }
 
+bool GameState::recordHoldsProgress() const {
+  for (const SaveSlot& slot : saveSlots_)
+    if (!slot.raw && !std::holds_alternative<std::monostate>(save1->get(slot.key))) return true;
+  return false;
+}
+
 void GameState::enterLoadData() {
   stage_.on(stage::EventType::Press, stage::handler<&GameState::tappinz>(this));
   stopMusic();
@@ -145,6 +151,14 @@ void GameState::enterLoadData() {
   if (flag && *flag == 2) {
     loadStoredAccount();
     sv_.log.debug("data loaded");
+  } else if (recordHoldsProgress()) {
+    // A record reset from the options, or one whose flag was damaged: the new account's first
+    // save replaces it, so what storage holds is set aside first.
+    save1->setAside();
+    if (!flag || *flag != 1)
+      sv_.log.warn("save record \"" + std::string(kRecordName) +
+                   "\" is not marked as an account; a new one starts and the stored record is "
+                   "set aside at its first save");
   }
   requestScreen("home");
   musicplay = 2;
