@@ -127,7 +127,12 @@ void GameState::loadStoredAccount() {
     }
     note(rejected, slot.key);
   }
-  const std::string record = "save record \"" + std::string(kRecordName) + "\": ";
+  if (rejected.empty() && clamped.empty()) return;
+  // The next save writes what was taken up in place of what is stored, so the stored record is
+  // set aside first.
+  save1->setAside();
+  const std::string record =
+      "save record \"" + std::string(kRecordName) + "\" (set aside at the next save): ";
   if (!rejected.empty())
     sv_.log.warn(record + "missing or invalid keys kept their new-account values: " + rejected);
   if (!clamped.empty())

@@ -188,6 +188,8 @@ TEST(Save, StoredKeysAreClampedIntoRangeAndOnlyMissingOrMistypedOnesStartAfresh)
   }
   platform::MemoryRecord& record = disk.open("quibblosave");
   for (const Case& c : cases) record.set(c.key, c.stored);
+  record.flush();
+  const platform::KeyValues stored = record.flushed();
   Game second(&disk);
   second.toHome();
   ASSERT_EQ(second.log.warnings.size(), 2u);
@@ -203,6 +205,9 @@ TEST(Save, StoredKeysAreClampedIntoRangeAndOnlyMissingOrMistypedOnesStartAfresh)
       EXPECT_EQ(names, c.warning && w.find(c.warning) != std::string::npos) << w;
     }
   }
+  second.drawOnce();
+  EXPECT_EQ(record.keptAside(), std::vector<platform::KeyValues>{stored})
+      << "the save that wrote the values taken up set the stored ones aside first";
 }
 
 TEST(Save, PullTotalsStopAtTheirCapAndThePanelSumStaysInRange) {
