@@ -156,14 +156,14 @@ void GameState::enterLoadData() {
   if (flag && *flag == 2) {
     loadStoredAccount();
     sv_.log.debug("data loaded");
-  } else if (recordHoldsProgress()) {
-    // A record reset from the options, or one whose flag was damaged: the new account's first
-    // save replaces it, so what storage holds is set aside first.
+  } else if (!(flag && *flag == 1) && recordHoldsProgress()) {
+    // A record whose flag is damaged: the new account's first save replaces it, so what storage
+    // holds is set aside first. A record reset from the options (flag 1) is the player's wish to
+    // start over, and is replaced.
     save1->setAside();
-    if (!flag || *flag != 1)
-      sv_.log.warn("save record \"" + std::string(kRecordName) +
-                   "\" is not marked as an account; a new one starts and the stored record is "
-                   "set aside at its first save");
+    sv_.log.warn("save record \"" + std::string(kRecordName) +
+                 "\" is not marked as an account; a new one starts and the stored record is "
+                 "set aside at its first save");
   }
   requestScreen("home");
   musicplay = 2;

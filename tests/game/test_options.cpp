@@ -290,13 +290,11 @@ TEST(Options, TheResetStartsAFreshAccount) {
     EXPECT_EQ(text(g, field), "ON") << field;
   EXPECT_FALSE(soundboardShown(g));
 
-  const platform::KeyValues oldRecord = record.flushed();
   g.click("bottombar.gachabt");
   g.drawOnce();
   EXPECT_EQ(std::get<std::int64_t>(record.flushed().at("accountx")), g.game.accountx)
       << "the next save replaces the old account";
-  EXPECT_EQ(record.keptAside(), std::vector<platform::KeyValues>{oldRecord})
-      << "and sets the old one aside";
+  EXPECT_TRUE(record.keptAside().empty()) << "the player asked to start over: nothing is kept";
 }
 
 TEST(Options, TheExitEndsAtOnceSilentlyAndSavesNothing) {

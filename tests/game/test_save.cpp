@@ -101,14 +101,15 @@ TEST(Save, ARestartLoadsEverythingAndAResetStartsAfresh) {
   for (int id = 1; id <= 400; ++id) ASSERT_EQ(second.game.c[id], 0);
 }
 
-// A stored record that is not taken up as an account is replaced by the new account's first save,
-// and set aside then rather than lost: after a reset, or when its flag is damaged.
+// A stored record that is not taken up as an account is replaced by the new account's first save:
+// set aside then rather than lost when its flag is damaged, simply replaced after a reset (the
+// player asked to start over).
 TEST(Save, ARecordThatIsNotLoadedIsSetAsideWhenTheNewAccountFirstSaves) {
   struct Case {
     const char* name;
     platform::Value firsttime;
     bool stored;  // the flag reached storage (a damaged file), or waits in the open record (a reset)
-    bool warns;
+    bool damaged;  // warned about and set aside
   };
   const Case cases[] = {
       {"reset", std::int64_t{1}, false, false},
@@ -136,15 +137,18 @@ TEST(Save, ARecordThatIsNotLoadedIsSetAsideWhenTheNewAccountFirstSaves) {
     game::Int owned = 0;
     for (int id = 1; id <= game::kSlots; ++id) owned += second.game.c[id];
     EXPECT_EQ(owned, 0) << "a new account";
-    EXPECT_EQ(second.log.warnings.size(), c.warns ? 1u : 0u);
+    EXPECT_EQ(second.log.warnings.size(), c.damaged ? 1u : 0u);
     EXPECT_TRUE(record.keptAside().empty()) << "nothing is written before the first draw";
     second.drawOnce();
-    ASSERT_EQ(record.keptAside().size(), 1u);
-    EXPECT_EQ(record.keptAside()[0], old);
+    const std::size_t kept = c.damaged ? 1 : 0;
+    ASSERT_EQ(record.keptAside().size(), kept);
+    if (c.damaged) {
+      EXPECT_EQ(record.keptAside()[0], old);
+    }
     EXPECT_EQ(std::get<std::string>(record.flushed().at("friendid")), second.game.friendid);
     second.press("gachabt");
     for (int i = 0; i < 60 && second.game.gachapart != 4; ++i) second.ticks(1);
-    EXPECT_EQ(record.keptAside().size(), 1u) << "the new account's own saves are not set aside";
+    EXPECT_EQ(record.keptAside().size(), kept) << "the new account's own saves are not set aside";
   }
 
   platform::MemoryStorage disk;  // a stored account is loaded, and nothing set aside
