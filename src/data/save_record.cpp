@@ -127,11 +127,22 @@ void GameState::loadStoredAccount() {
     }
     note(rejected, slot.key);
   }
-  const std::string record = "save record \"" + std::string(kRecordName) + "\": ";
+  if (rejected.empty() && clamped.empty()) return;
+  // The next save writes what was taken up in place of what is stored, so the stored record is
+  // set aside first.
+  save1->setAside();
+  const std::string record =
+      "save record \"" + std::string(kRecordName) + "\" (set aside at the next save): ";
   if (!rejected.empty())
     sv_.log.warn(record + "missing or invalid keys kept their new-account values: " + rejected);
   if (!clamped.empty())
     sv_.log.warn(record + "numbers out of range were brought into range: " + clamped);
+}
+
+bool GameState::recordHoldsProgress() const {
+  for (const SaveSlot& slot : saveSlots_)
+    if (!slot.raw && !std::holds_alternative<std::monostate>(save1->get(slot.key))) return true;
+  return false;
 }
 
 void GameState::enterLoadData() {
@@ -145,6 +156,14 @@ void GameState::enterLoadData() {
   if (flag && *flag == 2) {
     loadStoredAccount();
     sv_.log.debug("data loaded");
+  } else if (!(flag && *flag == 1) && recordHoldsProgress()) {
+    // A record whose flag is damaged: the new account's first save replaces it, so what storage
+    // holds is set aside first. A record reset from the options (flag 1) is the player's wish to
+    // start over, and is replaced.
+    save1->setAside();
+    sv_.log.warn("save record \"" + std::string(kRecordName) +
+                 "\" is not marked as an account; a new one starts and the stored record is "
+                 "set aside at its first save");
   }
   requestScreen("home");
   musicplay = 2;

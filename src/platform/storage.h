@@ -17,6 +17,9 @@ class Record {
   virtual void set(std::string_view key, Value value) = 0;
   // Drops every key, so the next flush stores only the keys set after it.
   virtual void clear() = 0;
+  // Before the next flush replaces what storage holds for this record, that stored record is kept
+  // where no later flush reaches it: a save the game does not take up is set aside, not destroyed.
+  virtual void setAside() = 0;
   // Writes the whole record in one atomic step. False when it could not be written; the backend
   // warns on the log and the next flush tries again.
   virtual bool flush() = 0;

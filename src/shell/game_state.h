@@ -240,6 +240,7 @@ class GameState {
  private:
   void setNewAccountDefaults();
   void loadStoredAccount();
+  bool recordHoldsProgress() const;  // any of the record's keys but saveslot1 has a value
   void closePanels();
   void showSummonControls(bool ready);
   bool drawRunning() const { return gachapart == 2 || gachapart == 3 || gachapart == 5; }

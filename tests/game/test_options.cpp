@@ -294,6 +294,7 @@ TEST(Options, TheResetStartsAFreshAccount) {
   g.drawOnce();
   EXPECT_EQ(std::get<std::int64_t>(record.flushed().at("accountx")), g.game.accountx)
       << "the next save replaces the old account";
+  EXPECT_TRUE(record.keptAside().empty()) << "the player asked to start over: nothing is kept";
 }
 
 TEST(Options, TheExitEndsAtOnceSilentlyAndSavesNothing) {

@@ -57,6 +57,7 @@ TEST(Save, AFreshStartAndThreeDrawsStoreTheWholeRecord) {
   EXPECT_EQ(integer("boss10"), 1);
   EXPECT_EQ(integer("mutevoices"), 1);
   EXPECT_EQ(g.log.lines, (std::vector<std::string>{"savegame", "savegame", "savegame"}));
+  EXPECT_TRUE(g.storage.open("quibblosave").keptAside().empty()) << "nothing stored to set aside";
 }
 
 TEST(Save, IdentifiersUseEveryAlphabetCharacterAndNothingElse) {
@@ -100,6 +101,68 @@ TEST(Save, ARestartLoadsEverythingAndAResetStartsAfresh) {
   for (int id = 1; id <= 400; ++id) ASSERT_EQ(second.game.c[id], 0);
 }
 
+// A stored record that is not taken up as an account is replaced by the new account's first save:
+// set aside then rather than lost when its flag is damaged, simply replaced after a reset (the
+// player asked to start over).
+TEST(Save, ARecordThatIsNotLoadedIsSetAsideWhenTheNewAccountFirstSaves) {
+  struct Case {
+    const char* name;
+    platform::Value firsttime;
+    bool stored;  // the flag reached storage (a damaged file), or waits in the open record (a reset)
+    bool damaged;  // warned about and set aside
+  };
+  const Case cases[] = {
+      {"reset", std::int64_t{1}, false, false},
+      {"reset reached storage", std::int64_t{1}, true, false},
+      {"flag missing", platform::Value{}, true, true},
+      {"flag 3", std::int64_t{3}, true, true},
+      {"flag as text", std::string("2"), true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::MemoryStorage disk;
+    {
+      Game first(&disk);
+      first.toHome();
+      first.drawOnce();
+    }
+    platform::MemoryRecord& record = disk.open("quibblosave");
+    record.set("firsttime", c.firsttime);
+    if (c.stored) record.flush();
+    const platform::KeyValues old = record.flushed();
+
+    Game second(&disk);
+    second.toHome();
+    EXPECT_TRUE(second.log.lines.empty()) << "no \"data loaded\"";
+    game::Int owned = 0;
+    for (int id = 1; id <= game::kSlots; ++id) owned += second.game.c[id];
+    EXPECT_EQ(owned, 0) << "a new account";
+    EXPECT_EQ(second.log.warnings.size(), c.damaged ? 1u : 0u);
+    EXPECT_TRUE(record.keptAside().empty()) << "nothing is written before the first draw";
+    second.drawOnce();
+    const std::size_t kept = c.damaged ? 1 : 0;
+    ASSERT_EQ(record.keptAside().size(), kept);
+    if (c.damaged) {
+      EXPECT_EQ(record.keptAside()[0], old);
+    }
+    EXPECT_EQ(std::get<std::string>(record.flushed().at("friendid")), second.game.friendid);
+    second.press("gachabt");
+    for (int i = 0; i < 60 && second.game.gachapart != 4; ++i) second.ticks(1);
+    EXPECT_EQ(record.keptAside().size(), kept) << "the new account's own saves are not set aside";
+  }
+
+  platform::MemoryStorage disk;  // a stored account is loaded, and nothing set aside
+  {
+    Game first(&disk);
+    first.toHome();
+    first.drawOnce();
+  }
+  Game second(&disk);
+  second.toHome();
+  second.drawOnce();
+  EXPECT_TRUE(disk.open("quibblosave").keptAside().empty());
+}
+
 // What a stored key comes back as: a number out of range is brought to the nearest end of its
 // range; only a missing key or one of the wrong type takes the new-account value.
 TEST(Save, StoredKeysAreClampedIntoRangeAndOnlyMissingOrMistypedOnesStartAfresh) {
@@ -129,6 +192,8 @@ TEST(Save, StoredKeysAreClampedIntoRangeAndOnlyMissingOrMistypedOnesStartAfresh)
   }
   platform::MemoryRecord& record = disk.open("quibblosave");
   for (const Case& c : cases) record.set(c.key, c.stored);
+  record.flush();
+  const platform::KeyValues stored = record.flushed();
   Game second(&disk);
   second.toHome();
   ASSERT_EQ(second.log.warnings.size(), 2u);
@@ -144,6 +209,9 @@ TEST(Save, StoredKeysAreClampedIntoRangeAndOnlyMissingOrMistypedOnesStartAfresh)
       EXPECT_EQ(names, c.warning && w.find(c.warning) != std::string::npos) << w;
     }
   }
+  second.drawOnce();
+  EXPECT_EQ(record.keptAside(), std::vector<platform::KeyValues>{stored})
+      << "the save that wrote the values taken up set the stored ones aside first";
 }
 
 TEST(Save, PullTotalsStopAtTheirCapAndThePanelSumStaysInRange) {

@@ -89,6 +89,7 @@ struct SpyRecord final : platform::Record {
   platform::Value get(std::string_view key) const override { return inner.get(key); }
   void set(std::string_view key, platform::Value v) override { inner.set(key, std::move(v)); }
   void clear() override { inner.clear(); }
+  void setAside() override { inner.setAside(); }
   bool flush() override {
     onFlush();
     return inner.flush();

@@ -15,6 +15,7 @@ class LedgerStorage::LedgerRecord final : public platform::Record {
     ledger_.pending.clear();
     inner_.clear();
   }
+  void setAside() override { inner_.setAside(); }
   bool flush() override {
     const bool written = inner_.flush();
     if (written) {

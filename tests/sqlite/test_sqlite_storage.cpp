@@ -157,6 +157,65 @@ std::vector<fs::path> movedAside(const std::string& dataDir) {
   return found;
 }
 
+std::vector<fs::path> setAsideCopies(const std::string& dataDir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dataDir))
+    if (entry.path().filename().string().rfind("quibblo.sqlite.aside-", 0) == 0) found.push_back(entry.path());
+  return found;
+}
+
+// The keys of the save record a database file holds (with its log, if any), read the way the next
+// start would read them.
+std::map<std::string, Value> storedRecord(const fs::path& database, const std::string& recordName) {
+  TempDir copyDir;
+  fs::copy_file(database, copyDir / "quibblo.sqlite");
+  if (fs::exists(database.string() + "-wal"))
+    fs::copy_file(database.string() + "-wal", copyDir / "quibblo.sqlite-wal");
+  RecordingLog log;
+  SqliteStorage storage(copyDir.path().string(), log);
+  std::map<std::string, Value> keys;
+  Record& record = storage.open(recordName);
+  for (const std::string& key : quibblo_test::saveKeys())
+    if (Value v = record.get(key); v != Value{}) keys[key] = v;
+  return keys;
+}
+
+TEST(SqliteStorage, ARecordSetAsideIsCopiedBesideTheDatabaseByTheFlushThatReplacesIt) {
+  TempDir dir;
+  const std::string dataDir = dir / "data";
+  {
+    RecordingLog log;
+    SqliteStorage storage(dataDir, log);
+    fillSave(storage.open("quibblosave"));
+    ASSERT_TRUE(storage.open("quibblosave").flush());
+  }
+  const std::map<std::string, Value> old = storedRecord(fs::path(dataDir) / "quibblo.sqlite", "quibblosave");
+  ASSERT_EQ(old.size(), 588u);
+  RecordingLog log;
+  SqliteStorage storage(dataDir, log);
+  Record& save = storage.open("quibblosave");
+  save.setAside();
+  EXPECT_TRUE(setAsideCopies(dataDir).empty()) << "nothing is copied before the flush";
+  save.clear();
+  save.set("gold", std::int64_t{1});
+  ASSERT_TRUE(save.flush());
+  save.set("gold", std::int64_t{2});
+  ASSERT_TRUE(save.flush());
+  const std::vector<fs::path> copies = setAsideCopies(dataDir);
+  ASSERT_EQ(copies.size(), 1u) << "one copy, by the first flush only";
+  EXPECT_EQ(storedRecord(copies[0], "quibblosave"), old);
+  EXPECT_EQ(storedRecord(fs::path(dataDir) / "quibblo.sqlite", "quibblosave"),
+            (std::map<std::string, Value>{{"gold", std::int64_t{2}}}));
+  EXPECT_TRUE(log.warnings.empty());
+
+  TempDir fresh;  // nothing stored yet: nothing to set aside
+  SqliteStorage empty(fresh / "data", log);
+  empty.open("quibblosave").setAside();
+  empty.open("quibblosave").set("gold", std::int64_t{1});
+  ASSERT_TRUE(empty.open("quibblosave").flush());
+  EXPECT_TRUE(setAsideCopies(fresh / "data").empty());
+}
+
 TEST(SqliteStorage, ADamagedDatabaseIsMovedAsideWhole) {
   const DamagedCase cases[] = {
       {"garbage",

@@ -14,6 +14,8 @@ void MemoryRecord::set(std::string_view key, Value value) {
 }
 
 bool MemoryRecord::flush() {
+  if (asideWanted_ && !flushed_.empty()) keptAside_.push_back(flushed_);
+  asideWanted_ = false;
   ++flushCount_;
   flushed_ = values_;
   return true;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/storage.h"
 
@@ -21,14 +22,19 @@ class MemoryRecord final : public Record {
   Value get(std::string_view key) const override;
   void set(std::string_view key, Value value) override;
   void clear() override { values_.clear(); }
+  void setAside() override { asideWanted_ = true; }
   bool flush() override;
 
   // What the last flush wrote, as a disk would hold it.
   const KeyValues& flushed() const { return flushed_; }
   int flushCount() const { return flushCount_; }
+  // The stored records set aside, oldest first.
+  const std::vector<KeyValues>& keptAside() const { return keptAside_; }
 
  private:
   KeyValues values_, flushed_;
+  std::vector<KeyValues> keptAside_;
+  bool asideWanted_ = false;
   int flushCount_ = 0;
 };
 

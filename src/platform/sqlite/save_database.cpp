@@ -114,14 +114,20 @@ bool exists(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
-// Renames the database and its -wal and -shm files to a name no file has yet; rename() would
-// replace an earlier moved-aside file of the same second.
-bool moveAside(const std::string& path, std::string& aside, std::string& error) {
-  const std::string base = path + ".corrupt-" + utcStamp();
-  aside = base;
-  for (int n = 1; exists(aside) || exists(aside + "-wal") || exists(aside + "-shm"); ++n) {
-    aside = base + "-" + std::to_string(n);
+// `<path>.<tag>-<UTC time>`, with a counter when that name or its -wal or -shm file is taken, so
+// that nothing set aside earlier in the same second is replaced.
+std::string freeName(const std::string& path, const char* tag) {
+  const std::string base = path + "." + tag + "-" + utcStamp();
+  std::string name = base;
+  for (int n = 1; exists(name) || exists(name + "-wal") || exists(name + "-shm"); ++n) {
+    name = base + "-" + std::to_string(n);
   }
+  return name;
+}
+
+// Renames the database and its -wal and -shm files to a name no file has yet.
+bool moveAside(const std::string& path, std::string& aside, std::string& error) {
+  aside = freeName(path, "corrupt");
   for (const char* suffix : {"", "-wal", "-shm"}) {
     const std::string from = path + suffix;
     if (*suffix != '\0' && !exists(from)) continue;
@@ -269,6 +275,18 @@ std::unique_ptr<SaveDatabase> SaveDatabase::openForReading(const std::string& pa
     if (database->prepareAll(error)) return database;
   }
   return nullptr;
+}
+
+bool SaveDatabase::keepCopy(const std::string& path, std::string& copy, std::string& error) {
+  copy = freeName(path, "aside");
+  sqlite3_stmt* raw = nullptr;
+  const int rc = sqlite3_prepare_v2(db_.get(), "VACUUM INTO ?1", -1, &raw, nullptr);
+  Stmt vacuum(raw);
+  if (rc != SQLITE_OK) {
+    error = describe(rc);
+    return false;
+  }
+  return bindText(raw, 1, copy, error) && run(raw, error);
 }
 
 bool SaveDatabase::prepareAll(std::string& error) {

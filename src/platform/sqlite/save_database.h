@@ -40,6 +40,9 @@ class SaveDatabase {
   // Makes the stored keys of `record` equal to `keys` in one transaction, rolled back on error.
   // Only the keys that differ from what the file holds are written.
   bool write(std::string_view record, const Keys& keys, std::string& error);
+  // Writes a copy of the whole database, as it stands, to `<path>.aside-<UTC time>` (a name no
+  // file has yet), which `copy` then names. False on error; `error` says why.
+  bool keepCopy(const std::string& path, std::string& copy, std::string& error);
 
  private:
   struct CloseDb {

@@ -35,6 +35,7 @@ class SqliteStorage::OpenRecord final : public Record {
     }
   }
   void clear() override { keys_.clear(); }
+  void setAside() override { asideWanted = true; }
   bool flush() override { return storage_.flush(*this); }
 
   const std::string& name() const { return name_; }
@@ -42,6 +43,8 @@ class SqliteStorage::OpenRecord final : public Record {
   // True once the keys are known to start from what the database holds for this record (possibly
   // nothing). Until then a flush must not replace a stored save this run never saw.
   bool synced = false;
+  // True from setAside() until a flush has copied what the database holds for this record.
+  bool asideWanted = false;
 
  private:
   SqliteStorage& storage_;
@@ -153,6 +156,21 @@ bool SqliteStorage::flush(OpenRecord& record) {
       return false;
     }
     record.synced = true;
+  }
+  if (record.asideWanted) {
+    Keys stored;
+    if (!db_->load(record.name(), stored, error)) {
+      disconnect();
+      failed("cannot read save record " + record.name() + " from " + path_ + ": " + error);
+      return false;
+    }
+    std::string copy;
+    if (!stored.empty() && !db_->keepCopy(path_, copy, error)) {
+      failed("cannot set aside save record " + record.name() + " in " + path_ + ": " + error +
+             "; it is kept and this run's progress is not saved");
+      return false;
+    }
+    record.asideWanted = false;
   }
   if (!db_->write(record.name(), record.keys(), error)) {
     // The next flush reconnects from scratch, checking the file again.
