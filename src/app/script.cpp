@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <type_traits>
 #include <sstream>
@@ -23,7 +24,9 @@ bool number(const std::string& s, T& out) {
     // strtod, not from_chars: not every standard library reads doubles with from_chars yet.
     char* end = nullptr;
     out = T(std::strtod(s.c_str(), &end));
-    return !s.empty() && !std::isspace(static_cast<unsigned char>(s[0])) && end == s.c_str() + s.size();
+    // "nan" and "inf" read as numbers but name no point of the stage.
+    return !s.empty() && !std::isspace(static_cast<unsigned char>(s[0])) && end == s.c_str() + s.size() &&
+           std::isfinite(out);
   } else {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
