@@ -48,6 +48,8 @@ ScriptResult parseScript(std::istream& in, std::string_view name) {
   for (std::string text; std::getline(in, text);) {
     std::string_view line = text;
     ++lineNo;
+    // The byte order mark some editors open a file with is not part of the first command.
+    if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     const auto w = words(line);
     if (w.empty()) continue;

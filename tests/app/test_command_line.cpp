@@ -59,6 +59,16 @@ TEST(Script, ParsesCommandsAndSkipsComments) {
   EXPECT_EQ(r.commands[6].argument, "home.png");
 }
 
+// Editors that save with a byte order mark and CRLF line ends: the script reads the same.
+TEST(Script, AByteOrderMarkAndCrlfLineEndsAreTakenAsPlainText) {
+  const auto r = parseScript("\xEF\xBB\xBFticks 3\r\nclick gachabt\r\n", "s");
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.commands.size(), 2u);
+  EXPECT_EQ(r.commands[0].count, 3);
+  EXPECT_EQ(r.commands[1].argument, "gachabt");
+  EXPECT_NE(parseScript("ticks 3\n\xEF\xBB\xBFticks 3\n", "s").error, "") << "a mark only opens a file";
+}
+
 TEST(Script, BadLinesAreNamed) {
   const std::pair<const char*, const char*> cases[] = {
       {"ticks\n", "s:1: ticks needs a count"},
