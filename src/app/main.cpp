@@ -1,5 +1,6 @@
 // quibblo: the collecting toy. See --help.
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -69,6 +70,11 @@ std::future<std::vector<std::string>> reportDamagedFilesMeanwhile(const app::Ass
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef __EMSCRIPTEN__
+  // A trace read through a pipe whose reader has gone fails to be written, and the run says so with
+  // status 2, as on a full disk, instead of being ended by the signal without a word.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   OUTLIVES_MAIN const app::ParseResult parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) return fail(parsed.error + "\n" + app::synopsis());
   const app::Options& options = parsed.options;

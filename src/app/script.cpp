@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <type_traits>
 #include <sstream>
@@ -23,7 +24,9 @@ bool number(const std::string& s, T& out) {
     // strtod, not from_chars: not every standard library reads doubles with from_chars yet.
     char* end = nullptr;
     out = T(std::strtod(s.c_str(), &end));
-    return !s.empty() && !std::isspace(static_cast<unsigned char>(s[0])) && end == s.c_str() + s.size();
+    // "nan" and "inf" read as numbers but name no point of the stage.
+    return !s.empty() && !std::isspace(static_cast<unsigned char>(s[0])) && end == s.c_str() + s.size() &&
+           std::isfinite(out);
   } else {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
@@ -45,6 +48,8 @@ ScriptResult parseScript(std::istream& in, std::string_view name) {
   for (std::string text; std::getline(in, text);) {
     std::string_view line = text;
     ++lineNo;
+    // The byte order mark some editors open a file with is not part of the first command.
+    if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     const auto w = words(line);
     if (w.empty()) continue;

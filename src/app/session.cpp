@@ -270,7 +270,8 @@ int Session::run(const std::vector<Command>& script, const std::string& scriptNa
 int Session::Impl::finish(int code) {
   trace.exit(code);
   if (trace.writeError().empty()) return code;
-  std::cerr << "quibblo: cannot write the trace " << options.trace << ": " << trace.writeError() << '\n';
+  const std::string where = options.trace == "-" ? "to standard output" : options.trace;
+  std::cerr << "quibblo: cannot write the trace " << where << ": " << trace.writeError() << '\n';
   return 2;
 }
 

@@ -58,14 +58,18 @@ Clip* Clip::child(std::string_view name) const {
   return nullptr;
 }
 
+// An empty name between dots ("a..b", "a.") names nothing: unnamed elements cannot be addressed.
 Clip* Clip::find(std::string_view path) const {
+  if (path.empty()) return const_cast<Clip*>(this);
   const Clip* at = this;
-  while (at && !path.empty()) {
+  for (;;) {
     const auto dot = path.find('.');
-    at = at->child(path.substr(0, dot));
-    path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
+    const std::string_view name = path.substr(0, dot);
+    if (name.empty()) return nullptr;
+    at = at->child(name);
+    if (!at || dot == std::string_view::npos) return const_cast<Clip*>(at);
+    path.remove_prefix(dot + 1);
   }
-  return const_cast<Clip*>(at);
 }
 
 std::string Clip::path() const {

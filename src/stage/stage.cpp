@@ -11,7 +11,10 @@ namespace {
 bool primitiveContains(const Clip& leaf, const Matrix& parentWorld, Point p) {
   const Primitive& prim = *leaf.primitive();
   if (prim.kind == PrimitiveKind::None) return false;
-  const Point local = (parentWorld * Matrix::of(leaf.transform())).inverse().apply(p);
+  // Art scaled to nothing covers no point; it has no inverse to map the point back with.
+  const Matrix world = parentWorld * Matrix::of(leaf.transform());
+  if (world.a * world.d - world.b * world.c == 0) return false;
+  const Point local = world.inverse().apply(p);
   const Rect& b = prim.box;
   if (prim.kind != PrimitiveKind::Ellipse) return b.contains(local);
   if (b.w <= 0 || b.h <= 0) return false;

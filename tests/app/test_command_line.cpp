@@ -59,6 +59,16 @@ TEST(Script, ParsesCommandsAndSkipsComments) {
   EXPECT_EQ(r.commands[6].argument, "home.png");
 }
 
+// Editors that save with a byte order mark and CRLF line ends: the script reads the same.
+TEST(Script, AByteOrderMarkAndCrlfLineEndsAreTakenAsPlainText) {
+  const auto r = parseScript("\xEF\xBB\xBFticks 3\r\nclick gachabt\r\n", "s");
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.commands.size(), 2u);
+  EXPECT_EQ(r.commands[0].count, 3);
+  EXPECT_EQ(r.commands[1].argument, "gachabt");
+  EXPECT_NE(parseScript("ticks 3\n\xEF\xBB\xBFticks 3\n", "s").error, "") << "a mark only opens a file";
+}
+
 TEST(Script, BadLinesAreNamed) {
   const std::pair<const char*, const char*> cases[] = {
       {"ticks\n", "s:1: ticks needs a count"},
@@ -66,6 +76,9 @@ TEST(Script, BadLinesAreNamed) {
       {"dance\n", "s:1: unknown command \"dance\""},
       {"press\n", "s:1: press needs one element path"},
       {"tap 1\n", "s:1: tap needs stage coordinates"},
+      {"tap nan 5\n", "s:1: tap needs stage coordinates"},
+      {"tap 5 -inf\n", "s:1: tap needs stage coordinates"},
+      {"tap 1e999 5\n", "s:1: tap needs stage coordinates"},
       {"focus away\n", "s:1: focus needs lost or regained"},
       {"key home down\n", "s:1: key \"home\" is not back, menu or other"},
       {"state now\n", "s:1: state takes no arguments"},

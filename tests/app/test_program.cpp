@@ -91,15 +91,22 @@ TEST(Program, AMalformedCharacterFileIsRefusedNamingLineAndField) {
   fs::remove_all(assets);
 }
 
-TEST(Program, StateMasksTheAccountSecrets) {
+// The account's fields read as the game holds them: a new account's identifiers are drawn from the
+// identifier alphabet, and passx is the build's placeholder.
+TEST(Program, StateCarriesTheAccountFieldsAsTheGameHoldsThem) {
   const apptest::Run r = apptest::runQuibblo("--seed 3", "click opening\nticks 40\nstate\n");
   ASSERT_EQ(r.status, 0) << r.err;
+  const std::string alphabet = "ABCDEFGHJKLMNOPQRSTUVWXYZ123456789";
   for (const std::string& line : r.trace) {
     const auto e = nlohmann::json::parse(line);
     if (e["ev"] != "state") continue;
-    EXPECT_EQ(e["secretid"], "********");
-    EXPECT_EQ(e["passx"], "********");
-    EXPECT_EQ(e["friendid"].get<std::string>().size(), 7u);
+    EXPECT_EQ(e["passx"], QUIBBLO_PASSX);
+    const std::pair<const char*, std::size_t> ids[] = {{"friendid", 7}, {"secretid", 12}};
+    for (const auto& [field, length] : ids) {
+      const std::string id = e[field].get<std::string>();
+      EXPECT_EQ(id.size(), length) << field;
+      EXPECT_EQ(id.find_first_not_of(alphabet), std::string::npos) << field << " " << id;
+    }
     EXPECT_EQ(e["c"].size(), 400u);
     EXPECT_EQ(e["totalpulls"].size(), 6u);
     return;
@@ -109,6 +116,26 @@ TEST(Program, StateMasksTheAccountSecrets) {
 
 // The pool sizes carry the rarity inside their names, total1stars to total6stars, so they are
 // six fields rather than a family.
+// A trace read through a pipe whose reader has gone: the run says so and ends with status 2, as on
+// a full disk, rather than being ended by the signal without a word.
+TEST(Program, ATraceWhoseReaderHasGoneEndsTheRunWithAMessage) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("quibblo-pipe-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string script = "click opening\n";
+  for (int i = 0; i < 100; ++i) script += "ticks 1\nstate\n";  // far more than a pipe holds
+  std::ofstream(dir / "script.txt") << script;
+  // The reader ends at once: the lines the pipe cannot hold fail to be written.
+  const std::string command = "( " + std::string(QUIBBLO_BINARY) + " --headless --data-dir " +
+                              (dir / "data").string() + " --script " + (dir / "script.txt").string() +
+                              " --trace - 2> " + (dir / "err.txt").string() + "; echo $? > " +
+                              (dir / "status.txt").string() + " ) | true";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(apptest::readFile(dir / "status.txt"), "2\n");
+  const std::string err = apptest::readFile(dir / "err.txt");
+  EXPECT_NE(err.find("cannot write the trace to standard output: Broken pipe"), std::string::npos) << err;
+  fs::remove_all(dir);
+}
+
 TEST(Program, StateNamesThePoolSizesOneByOne) {
   const apptest::Run r = apptest::runQuibblo("--seed 3", "click opening\nticks 40\nstate\n");
   ASSERT_EQ(r.status, 0) << r.err;

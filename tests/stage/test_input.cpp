@@ -148,3 +148,19 @@ TEST_F(Input, AHiddenElementIsMeasuredWhereItWouldShow) {
   EXPECT_DOUBLE_EQ(b.w, 100);
   EXPECT_EQ(f.stage.hitTest({b.x + 10, b.y + 10}), f.stage.find("panel.under")) << "what lies beneath takes it";
 }
+
+// An element scaled to nothing, in one direction or both, shows nothing: it takes no press, here
+// or anywhere else on the stage.
+TEST(InputOnCollapsedArt, AnElementScaledToNothingTakesNoPress) {
+  Fixture f(R"({"symbols": {
+    "main": {"frames": 1, "elements": [
+      {"name": "under", "symbol": "button"},
+      {"name": "flat", "symbol": "button", "keys": [{"frame": 1, "x": 300, "y": 300, "scale": 0}]},
+      {"name": "thin", "symbol": "button", "keys": [{"frame": 1, "x": 300, "y": 300, "scaleX": 0}]}]},
+    "button": {"elements": [{"shape": {"w": 100, "h": 100, "fill": "#ff0000"}}]}
+  }})");
+  f.stage.start();
+  EXPECT_EQ(f.stage.hitTest({10, 10}), f.stage.find("under"));
+  EXPECT_EQ(f.stage.hitTest({300, 300}), nullptr);
+  EXPECT_EQ(f.stage.hitTest({600, 900}), nullptr);
+}
