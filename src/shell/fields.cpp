@@ -1,4 +1,5 @@
-// Every field of the game by name, for the state trace, with the values the game holds.
+// Every field of the game by name, for the state trace. Identifiers that grant access to an
+// account are masked.
 
 #include "shell/game_state.h"
 
@@ -15,6 +16,8 @@ template <std::size_t N>
 void strs(FieldVisitor& v, std::string_view name, const OneBased<std::string, N>& family) {
   v.texts(name, family.items.data(), N);
 }
+
+std::string masked(const std::string& secret) { return secret.empty() ? "" : "********"; }
 
 }  // namespace
 
@@ -39,9 +42,9 @@ void GameState::visitFields(FieldVisitor& v) const {
   v.value("saveslot1", saveslot1);
   v.integer("firsttime", firsttime);
   v.integer("accountx", accountx);
-  v.text("passx", passx);
+  v.text("passx", masked(passx));
   v.text("friendid", friendid);
-  v.text("secretid", secretid);
+  v.text("secretid", masked(secretid));
   v.integer("autobattle", autobattle);
   v.integer("favunit", favunit);
   v.integer("xp", xp);

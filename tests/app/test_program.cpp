@@ -91,22 +91,15 @@ TEST(Program, AMalformedCharacterFileIsRefusedNamingLineAndField) {
   fs::remove_all(assets);
 }
 
-// The account's fields read as the game holds them: a new account's identifiers are drawn from the
-// identifier alphabet, and passx is the build's placeholder.
-TEST(Program, StateCarriesTheAccountFieldsAsTheGameHoldsThem) {
+TEST(Program, StateMasksTheAccountSecrets) {
   const apptest::Run r = apptest::runQuibblo("--seed 3", "click opening\nticks 40\nstate\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string alphabet = "ABCDEFGHJKLMNOPQRSTUVWXYZ123456789";
   for (const std::string& line : r.trace) {
     const auto e = nlohmann::json::parse(line);
     if (e["ev"] != "state") continue;
-    EXPECT_EQ(e["passx"], QUIBBLO_PASSX);
-    const std::pair<const char*, std::size_t> ids[] = {{"friendid", 7}, {"secretid", 12}};
-    for (const auto& [field, length] : ids) {
-      const std::string id = e[field].get<std::string>();
-      EXPECT_EQ(id.size(), length) << field;
-      EXPECT_EQ(id.find_first_not_of(alphabet), std::string::npos) << field << " " << id;
-    }
+    EXPECT_EQ(e["secretid"], "********");
+    EXPECT_EQ(e["passx"], "********");
+    EXPECT_EQ(e["friendid"].get<std::string>().size(), 7u);
     EXPECT_EQ(e["c"].size(), 400u);
     EXPECT_EQ(e["totalpulls"].size(), 6u);
     return;
