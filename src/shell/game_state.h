@@ -232,7 +232,8 @@ class GameState {
   Int unitpage = 1, addnum = 0, btpick = 0, unitpick = 0, secrets = 1;
 
   // Options and soundboard.
-  Int unlocksound = 1, voiceperson = 1, playvoice = 1, spamon = 1;
+  // playvoice 0 is no button pressed yet.
+  Int unlocksound = 1, voiceperson = 1, playvoice = 0, spamon = 1;
 
   // Advertising.
   Int app = 1, showad = kRevealsBeforeFirstInterstitial, adloadtimer = 0;

@@ -56,6 +56,7 @@ TEST(Soundboard, EntryIsSilentWithMusicOnAndHomeBringsTheMenuTrackBack) {
 TEST(Soundboard, EveryVisitStartsOnTheFirstPageWithSpamOff) {
   Game g;
   g.toHome();
+  EXPECT_EQ(g.game.playvoice, 0) << "no button is pressed before the first visit";
   toSoundboard(g);
   auto expectFreshPage = [&](const char* when) {
     EXPECT_EQ(g.game.voiceperson, 1) << when;

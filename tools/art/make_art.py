@@ -893,7 +893,7 @@ def yes_no(art, yes, no, y):
 def build_credits_panel(art):
     """Who made the game and the licences of what ships with it (see assets/fonts and the build)."""
     els = dialog_card(art, "card_credits", 760)
-    els += label("Credits", 110, 310, 400, 42, WHITE, PINK_DARK)
+    els += label("Credits", 160, 310, 400, 42, WHITE, PINK_DARK)
     soft = "#8a6f85"
     lines = [("Quibblo", 40, PINK_DARK), ("a free collecting toy", 22, soft), ("", 6, INK),
              ("Characters, voices, music", 22, INK), ("and art made for Quibblo", 22, INK),
