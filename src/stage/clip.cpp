@@ -52,20 +52,24 @@ int Clip::totalFrames() const {
   return symbol_ ? symbol_->frames : 1;
 }
 
+// An unnamed element cannot be called by name: an empty name finds nothing.
 Clip* Clip::child(std::string_view name) const {
+  if (name.empty()) return nullptr;
   for (Clip* c : children_)
     if (c->name() == name) return c;
   return nullptr;
 }
 
+// The empty path is the clip itself; a path with an empty part ("a..b", "a.", ".") names nothing.
 Clip* Clip::find(std::string_view path) const {
+  if (path.empty()) return const_cast<Clip*>(this);
   const Clip* at = this;
-  while (at && !path.empty()) {
+  for (;;) {
     const auto dot = path.find('.');
     at = at->child(path.substr(0, dot));
-    path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
+    if (!at || dot == std::string_view::npos) return const_cast<Clip*>(at);
+    path = path.substr(dot + 1);
   }
-  return const_cast<Clip*>(at);
 }
 
 std::string Clip::path() const {
