@@ -71,6 +71,7 @@ std::future<std::vector<std::string>> reportDamagedFilesMeanwhile(const app::Ass
 int main(int argc, char** argv) {
   OUTLIVES_MAIN const app::ParseResult parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) return fail(parsed.error + "\n" + app::synopsis());
+  for (const std::string& note : parsed.notes) std::cerr << "quibblo: " << note << '\n';
   const app::Options& options = parsed.options;
   if (options.help) {
     std::cout << app::usage();

@@ -1,6 +1,6 @@
 #include "app/script.h"
 
-#include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cstdlib>
 #include <type_traits>
@@ -20,10 +20,13 @@ std::vector<std::string> words(std::string_view line) {
 template <class T>
 bool number(const std::string& s, T& out) {
   if constexpr (std::is_floating_point_v<T>) {
-    // strtod, not from_chars: not every standard library reads doubles with from_chars yet.
+    // Decimal only: strtod alone would also take "nan", "inf" and hexadecimal, which name no
+    // point of the stage. strtod, not from_chars: not every standard library reads doubles with
+    // from_chars yet.
+    if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
     char* end = nullptr;
     out = T(std::strtod(s.c_str(), &end));
-    return !s.empty() && !std::isspace(static_cast<unsigned char>(s[0])) && end == s.c_str() + s.size();
+    return end == s.c_str() + s.size() && std::isfinite(out);
   } else {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();

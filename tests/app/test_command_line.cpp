@@ -38,6 +38,12 @@ TEST(CommandLine, WrongOptionsAreNamed) {
       {{"--ads", "lots"}, "\"lots\" is not none, demo or demo-fail"},
       {{"--data-dir"}, "--data-dir needs a directory"},
       {{"--script", ""}, "--script needs a file"},
+      {{"--seed", "99999999999999999999"}, "\"99999999999999999999\" is too large; the largest seed is 18446744073709551615"},
+      // A value left out: the next option is not taken for a folder or a file.
+      {{"--data-dir", "--headless"}, "--data-dir needs a directory before \"--headless\""},
+      {{"--script", "--trace", "-"}, "--script needs a file or - before \"--trace\""},
+      {{"--trace", "--seed", "1"}, "--trace needs a file or - before \"--seed\""},
+      {{"--fast", "--fast"}, "unknown option \"--fast\""},
   };
   for (const auto& [args, expected] : cases) {
     const auto r = parseCommandLine(args);
@@ -45,18 +51,38 @@ TEST(CommandLine, WrongOptionsAreNamed) {
   }
 }
 
+TEST(CommandLine, AFlagGivenTwiceAndAValueThatStartsWithOneDashAreTaken) {
+  const auto r = parseCommandLine({"--headless", "--headless", "--script", "-", "--trace", "-x.jsonl"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.script, "-");
+  EXPECT_EQ(r.options.trace, "-x.jsonl");
+  EXPECT_TRUE(r.notes.empty());
+}
+
+TEST(CommandLine, AnOptionGivenTwiceTakesTheLastValueWithANote) {
+  const auto r = parseCommandLine({"--seed", "1", "--data-dir", "a", "--seed", "2", "--data-dir", "b"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.seed, 2u);
+  EXPECT_EQ(r.options.dataDir, "b");
+  EXPECT_EQ(r.notes, (std::vector<std::string>{"option --seed is given twice; the last one, \"2\", is taken",
+                                               "option --data-dir is given twice; the last one, \"b\", is taken"}));
+}
+
 TEST(Script, ParsesCommandsAndSkipsComments) {
   const auto r = parseScript("# boot\nticks 30\n\nclick bottombar.optionsbt  # go\ntap 10 20.5\n"
-                             "focus lost\nkey back down\nstate\nscreenshot home.png\nquit\n",
+                             "focus lost\nkey back down\nstate\nscreenshot home.png\ntap -1.5e1 +3\nquit\n",
                              "s");
   ASSERT_EQ(r.error, "");
-  ASSERT_EQ(r.commands.size(), 8u);
+  ASSERT_EQ(r.commands.size(), 9u);
   EXPECT_EQ(r.commands[0].count, 30);
   EXPECT_EQ(r.commands[1].argument, "bottombar.optionsbt");
   EXPECT_EQ(r.commands[1].line, 4);
   EXPECT_DOUBLE_EQ(r.commands[2].y, 20.5);
   EXPECT_TRUE(r.commands[4].down);
   EXPECT_EQ(r.commands[6].argument, "home.png");
+  EXPECT_DOUBLE_EQ(r.commands[7].x, -15);
+  EXPECT_DOUBLE_EQ(r.commands[7].y, 3);
 }
 
 TEST(Script, BadLinesAreNamed) {
@@ -66,6 +92,12 @@ TEST(Script, BadLinesAreNamed) {
       {"dance\n", "s:1: unknown command \"dance\""},
       {"press\n", "s:1: press needs one element path"},
       {"tap 1\n", "s:1: tap needs stage coordinates"},
+      {"tap nan 5\n", "s:1: tap needs stage coordinates"},
+      {"tap 5 inf\n", "s:1: tap needs stage coordinates"},
+      {"tap 1e999 5\n", "s:1: tap needs stage coordinates"},
+      {"tap 0x10 5\n", "s:1: tap needs stage coordinates"},
+      {"tap 1 2 3\n", "s:1: tap needs stage coordinates"},
+      {"ticks abc\n", "s:1: ticks needs a count"},
       {"focus away\n", "s:1: focus needs lost or regained"},
       {"key home down\n", "s:1: key \"home\" is not back, menu or other"},
       {"state now\n", "s:1: state takes no arguments"},
