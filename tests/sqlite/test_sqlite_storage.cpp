@@ -516,6 +516,27 @@ TEST(SqliteStorage, AFullDiskShowsTheSaveAndSaysTheDiskIsFull) {
   EXPECT_EQ(SqliteStorage(dataDir, later).open("quibblosave").get("gold"), Value{std::int64_t{43}});
 }
 
+// A first start on a full disk leaves an empty database file: the warning says the disk is full
+// and nothing of a stored save, and once space comes back the new account is saved.
+TEST(SqliteStorage, AFirstStartOnAFullDiskSaysOnlyThatTheDiskIsFull) {
+  TempDir dir;
+  const std::string dataDir = dir / "data";
+  quibblo_test::FaultyDiskVfs disk;
+  disk.full = true;
+  RecordingLog log;
+  SqliteStorage storage(dataDir, log);
+  Record& save = storage.open("quibblosave");
+  EXPECT_EQ(save.get("gold"), Value{});
+  save.set("gold", std::int64_t{5});
+  EXPECT_FALSE(save.flush());
+  ASSERT_EQ(log.warnings.size(), 1u) << log.warnings.back();
+  EXPECT_NE(log.warnings[0].find("the disk is full"), std::string::npos) << log.warnings[0];
+  disk.full = false;
+  EXPECT_TRUE(save.flush());
+  RecordingLog later;
+  EXPECT_EQ(SqliteStorage(dataDir, later).open("quibblosave").get("gold"), Value{std::int64_t{5}});
+}
+
 TEST(SqliteStorage, TheDatabaseAndItsLogStayUnderAMegabyteOverLongPlay) {
   TempDir dir;
   RecordingLog log;

@@ -122,9 +122,12 @@ bool SqliteStorage::connect() {
 
 // A save that exists but cannot be written is still shown, so the run starts from it and a later
 // flush, once the directory can be written, carries it on instead of replacing it.
+// An empty file holds no save: it is the one a start on a full disk leaves, which a new account
+// may take.
 void SqliteStorage::loadReadOnly(OpenRecord& record) {
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return;
+  if (std::filesystem::file_size(path_, ec) == 0 && !ec) return;
   std::string error;
   std::unique_ptr<SaveDatabase> reader = SaveDatabase::openForReading(path_, log_, error);
   if (reader != nullptr && reader->load(record.name(), record.keys(), error)) {
