@@ -438,6 +438,33 @@ TEST(SqliteStorage, AFlushLeavesTheFileHoldingExactlyTheRecord) {
   EXPECT_TRUE(fileRecord(mine.databasePath(), "quibblosave") == expected);
 }
 
+// A stored value the game cannot hold is named once, and the save that drops it says nothing more.
+TEST(SqliteStorage, AValueOfAnotherKindIsNamedOnceAndDroppedByTheNextSave) {
+  TempDir dir;
+  const std::string dataDir = dir / "data";
+  {
+    RecordingLog log;
+    SqliteStorage earlier(dataDir, log);
+    Record& save = earlier.open("quibblosave");
+    save.set("gold", std::int64_t{42});
+    ASSERT_TRUE(save.flush());
+    sqlite3* db = nullptr;
+    sqlite3_open(earlier.databasePath().c_str(), &db);
+    execute(db, "INSERT INTO records VALUES('quibblosave', 'real', 2.5)");
+    sqlite3_close(db);
+  }
+  RecordingLog log;
+  SqliteStorage storage(dataDir, log);
+  Record& save = storage.open("quibblosave");
+  save.setAside();
+  ASSERT_TRUE(save.flush());
+  ASSERT_EQ(log.warnings.size(), 1u) << log.warnings.back();
+  EXPECT_NE(log.warnings[0].find("key real holds neither an integer nor a text"), std::string::npos)
+      << log.warnings[0];
+  EXPECT_TRUE(fileRecord(storage.databasePath(), "quibblosave") ==
+              (std::map<std::string, Value>{{"gold", std::int64_t{42}}}));
+}
+
 TEST(SqliteStorage, AFailedWriteIsRolledBackWhole) {
   TempDir dir;
   RecordingLog log;
