@@ -1,5 +1,7 @@
 // quibblo: the collecting toy. See --help.
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -11,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/rates_audit.h"
 #include "app/rates_report.h"
+#include "app/save_files.h"
 #include "app/script.h"
 #include "app/session.h"
 #include "platform/seeded_random.h"
@@ -44,6 +47,7 @@ int auditRates(const app::Options& options) {
   const std::optional<app::AuditResult> result = app::auditRates(*assets, *options.auditRates, seed, error);
   if (!result) return fail(error);
   std::ofstream chart(options.chart, std::ios::binary | std::ios::trunc);
+  if (!chart) return fail("cannot write the chart " + options.chart + ": " + std::strerror(errno));
   if (!(chart << app::ratesAuditChart(*result)) || !chart.flush()) return fail("cannot write the chart " + options.chart);
   std::cout << app::ratesAuditTable(*result) << "Chart: " << options.chart << '\n';
   return 0;
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
     if (std::filesystem::is_directory(options.script, ec))
       return fail("the script " + options.script + " is a directory, not a file of commands");
     std::ifstream in(options.script, std::ios::binary);
-    if (!in) return fail("cannot read the script " + options.script);
+    if (!in) return fail("cannot read the script " + options.script + ": " + std::strerror(errno));
     script = app::parseScript(in, scriptName);
   }
   if (!script.error.empty()) return fail(script.error);
@@ -120,8 +124,10 @@ int main(int argc, char** argv) {
   if (options.trace == "-") {
     traceOut = &std::cout;
   } else if (!options.trace.empty()) {
+    if (app::isSaveFile(options.trace, app::resolveDataDir(options)))
+      return fail(app::saveFileRefusal("trace", options.trace));
     traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
-    if (!traceFile) return fail("cannot write the trace " + options.trace);
+    if (!traceFile) return fail("cannot write the trace " + options.trace + ": " + std::strerror(errno));
     traceOut = &traceFile;
   }
   OUTLIVES_MAIN app::Session session(options, *assets, traceOut);

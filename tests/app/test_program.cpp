@@ -63,6 +63,48 @@ TEST(Program, ASecondGameOnASaveInUseIsRefused) {
   fs::remove_all(dir);
 }
 
+// A trace or screenshot aimed at a file of the save is refused: the save stays byte for byte.
+TEST(Program, NothingIsWrittenOverTheSave) {
+  const fs::path data = fs::path(testing::TempDir()) / ("quibblo-keep-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  const std::string args = "--seed 2 --data-dir " + data.string();
+  ASSERT_EQ(apptest::runQuibblo(args, "click opening\nticks 40\npress gachabt\nticks 30\n").status, 0);
+  const fs::path db = data / "quibblo.sqlite";
+  const std::string saved = apptest::readFile(db);
+  ASSERT_FALSE(saved.empty());
+  std::ofstream(data / "quibblo.sqlite.aside-20260101T000000Z") << "an older save";
+  struct Case {
+    std::string args, script, message;
+  };
+  const Case cases[] = {
+      {"--trace " + db.string(), "ticks 1\n", "will not write the trace to " + db.string() + ": it is a file of the save"},
+      {"--trace " + (data / ".." / data.filename() / "quibblo.sqlite-wal").string(), "ticks 1\n", "will not write the trace"},
+      {"--trace " + (data / "quibblo.sqlite.aside-20260101T000000Z").string(), "ticks 1\n", "will not write the trace"},
+      {"", "ticks 1\nscreenshot " + db.string() + "\n", "script.txt:2: will not write the screenshot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args + c.script);
+    const apptest::Run r = apptest::runQuibblo(args + " " + c.args, c.script);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(apptest::readFile(db) == saved);
+  }
+  EXPECT_EQ(apptest::readFile(data / "quibblo.sqlite.aside-20260101T000000Z"), "an older save");
+  fs::remove_all(data);
+}
+
+// Files that cannot be opened are named with the reason.
+TEST(Program, AScriptOrTraceThatCannotBeOpenedSaysWhy) {
+  const apptest::Run script = apptest::runQuibblo("--script /nonexistent/s.txt");
+  EXPECT_EQ(script.status, 2);
+  EXPECT_NE(script.err.find("cannot read the script /nonexistent/s.txt: No such file or directory"), std::string::npos)
+      << script.err;
+  const apptest::Run trace = apptest::runQuibblo("--trace /nonexistent/t.jsonl", "ticks 1\n");
+  EXPECT_EQ(trace.status, 2);
+  EXPECT_NE(trace.err.find("cannot write the trace /nonexistent/t.jsonl: No such file or directory"), std::string::npos)
+      << trace.err;
+}
+
 TEST(Program, HelpVersionAndTheExitEvent) {
   EXPECT_EQ(apptest::runQuibblo("--help").status, 0);
   EXPECT_EQ(apptest::runQuibblo("--version").status, 0);
