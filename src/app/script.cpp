@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <sstream>
 
+#include "stage/excerpt.h"
+
 namespace app {
 
 namespace {
@@ -33,11 +35,6 @@ bool number(const std::string& s, T& out) {
   }
 }
 
-// A word of the script as a message quotes it: a long one is cut short.
-std::string excerpt(const std::string& word) {
-  constexpr std::size_t kMost = 40;
-  return word.size() <= kMost ? word : word.substr(0, kMost) + "...";
-}
 
 }  // namespace
 
@@ -77,7 +74,7 @@ ScriptResult parseScript(std::istream& in, std::string_view name) {
       c.kind = w[1] == "lost" ? Command::Kind::FocusLost : Command::Kind::FocusRegained;
     } else if (verb == "key") {
       if (args != 2 || (w[2] != "down" && w[2] != "up")) return fail("key needs a key name and down or up");
-      if (w[1] != "back" && w[1] != "menu" && w[1] != "other") return fail("key \"" + w[1] + "\" is not back, menu or other");
+      if (w[1] != "back" && w[1] != "menu" && w[1] != "other") return fail("key " + stage::quotedExcerpt(w[1]) + " is not back, menu or other");
       c.kind = Command::Kind::Key;
       c.argument = w[1];
       c.down = w[2] == "down";
@@ -92,7 +89,7 @@ ScriptResult parseScript(std::istream& in, std::string_view name) {
       c.kind = Command::Kind::Screenshot;
       c.argument = w[1];
     } else {
-      return fail("unknown command \"" + excerpt(verb) + "\"");
+      return fail("unknown command " + stage::quotedExcerpt(verb));
     }
     r.commands.push_back(c);
   }

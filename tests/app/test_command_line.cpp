@@ -102,6 +102,9 @@ TEST(Script, BadLinesAreNamed) {
       {"key home down\n", "s:1: key \"home\" is not back, menu or other"},
       {"state now\n", "s:1: state takes no arguments"},
       {"adfail banner\n", "s:1: adfail takes no arguments"},
+      // Quoted words are cut short, and control characters cannot reach the terminal as they are.
+      {"key kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk down\n", "s:1: key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...\" is not back, menu or other"},
+      {"\x1b[2Jticks 3\n", "s:1: unknown command \"\\x1B[2Jticks\""},
   };
   for (const auto& [text, expected] : cases) {
     const auto r = parseScript(text, "s");

@@ -52,6 +52,8 @@ TEST(Aim, InputGoesToTheCentreAndHitTestingDecidesWhatTakesIt) {
       {"panel..", {}, "no element \"panel..\" on this screen"},
       {".panel", {}, "no element \".panel\" on this screen"},
       {".", {}, "no element \".\" on this screen"},
+      // A message quotes a short excerpt of what it was given.
+      {"panel.qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq", {}, "no element \"panel.qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq...\" on this screen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
