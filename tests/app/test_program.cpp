@@ -33,6 +33,7 @@ TEST(Program, WrongOptionsAndScriptLinesExitWithStatus2) {
       {"", std::string(5000, 'x') + "\n", "script.txt:1: unknown command \"xxxxxxxxxx"},
       {"--script /tmp", "", "the script /tmp is a directory"},
       {"--trace /dev/full", "ticks 3\n", "cannot write the trace /dev/full"},
+      {"", "ticks 1\nscreenshot /dev/full\n", "script.txt:2: cannot write screenshot /dev/full: No space left on device"},
   };
   for (const Case& c : cases) {
     const apptest::Run r = apptest::runQuibblo(c.args, c.script);
