@@ -16,6 +16,7 @@
 #include "app/save_files.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "app/standard_streams.h"
 #include "platform/seeded_random.h"
 
 #ifndef QUIBBLO_VERSION
@@ -73,6 +74,7 @@ std::future<std::vector<std::string>> reportDamagedFilesMeanwhile(const app::Ass
 }  // namespace
 
 int main(int argc, char** argv) {
+  const app::StandardStreams standard = app::openMissingStandardStreams();
   OUTLIVES_MAIN const app::ParseResult parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) return fail(parsed.error + "\n" + app::synopsis());
   for (const std::string& note : parsed.notes) std::cerr << "quibblo: " << note << '\n';
@@ -97,6 +99,8 @@ int main(int argc, char** argv) {
 
   OUTLIVES_MAIN app::ScriptResult script;
   OUTLIVES_MAIN std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
+  if (options.script == "-" && standard.inClosed) return fail("cannot read the script: standard input is closed");
+  if (options.trace == "-" && standard.outClosed) return fail("cannot write the trace: standard output is closed");
   if (options.script == "-") {
     script = app::parseScript(std::cin, scriptName);
   } else if (!options.script.empty()) {

@@ -106,6 +106,38 @@ TEST(Program, AScriptOrTraceThatCannotBeOpenedSaysWhy) {
       << trace.err;
 }
 
+// Started without standard output or input, the program neither writes its trace into the first
+// file it opens (the save's lock) nor runs an empty script as if all were well.
+TEST(Program, AClosedStandardStreamIsNamedAndNothingIsWrittenIntoTheSave) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("quibblo-closed-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "script.txt") << "ticks 3\n";
+  const std::string game = std::string(QUIBBLO_BINARY) + " --headless --data-dir " + (dir / "data").string();
+  struct Case {
+    std::string args, redirect, message;
+  };
+  const Case cases[] = {
+      {"--trace - --script " + (dir / "script.txt").string(), ">&-", "cannot write the trace: standard output is closed"},
+      {"--script -", "<&-", "cannot read the script: standard input is closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args + " " + c.redirect);
+    const int raw = std::system((game + " " + c.args + " " + c.redirect + " 2> " + (dir / "err.txt").string()).c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    EXPECT_NE(apptest::readFile(dir / "err.txt").find(c.message), std::string::npos) << apptest::readFile(dir / "err.txt");
+  }
+  // With only standard error closed, the run goes on, its trace goes where it was asked and its
+  // note on the covered element goes nowhere.
+  std::ofstream(dir / "covered.txt") << "click opening\nticks 40\nclick bgx.arrows\n";
+  const int raw = std::system((game + " --trace " + (dir / "t.jsonl").string() + " --script " +
+                               (dir / "covered.txt").string() + " 2>&- > /dev/null").c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
+  EXPECT_NE(apptest::readFile(dir / "t.jsonl").find("\"ev\":\"exit\""), std::string::npos);
+  EXPECT_EQ(apptest::readFile(dir / "data" / "quibblo.lock"), "");
+  fs::remove_all(dir);
+}
+
 TEST(Program, HelpVersionAndTheExitEvent) {
   EXPECT_EQ(apptest::runQuibblo("--help").status, 0);
   EXPECT_EQ(apptest::runQuibblo("--version").status, 0);
