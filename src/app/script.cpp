@@ -36,15 +36,33 @@ bool number(const std::string& s, T& out) {
 }
 
 
+// Reads up to the next newline, but never more than one character past `most`: a file with no
+// newline at all (/dev/zero) must not be held whole. False at the end of the input.
+bool readLine(std::istream& in, std::string& text, std::size_t most) {
+  text.clear();
+  for (std::istream::int_type c; (c = in.get()) != std::istream::traits_type::eof();) {
+    if (c == '\n') return true;
+    text.push_back(static_cast<char>(c));
+    if (text.size() > most) return true;
+  }
+  return !text.empty();
+}
+
 }  // namespace
 
 // A script is read a line at a time: a long one is never held whole beside its commands.
 ScriptResult parseScript(std::istream& in, std::string_view name) {
   ScriptResult r;
   int lineNo = 0;
-  for (std::string text; std::getline(in, text);) {
+  for (std::string text; readLine(in, text, kMaxLineLength);) {
     std::string_view line = text;
     ++lineNo;
+    if (text.size() > kMaxLineLength) {
+      r.commands.clear();
+      r.error = std::string(name) + ":" + std::to_string(lineNo) + ": the line is longer than " +
+                std::to_string(kMaxLineLength) + " characters";
+      return r;
+    }
     if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     const auto w = words(line);
     if (w.empty()) continue;

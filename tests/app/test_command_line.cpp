@@ -113,6 +113,33 @@ TEST(Script, BadLinesAreNamed) {
   }
 }
 
+// A file with no end of line (/dev/zero) is refused at its first line, not read into memory whole.
+TEST(Script, ALineTooLongIsRefusedWithoutReadingItAll) {
+  class EndlessZeros final : public std::streambuf {
+   public:
+    std::size_t handedOut = 0;
+
+   protected:
+    // A megabyte stands for endless: enough to tell reading all from reading a line's worth.
+    int_type underflow() override {
+      if (handedOut >= 256 * sizeof zeros_) return traits_type::eof();
+      handedOut += sizeof zeros_;
+      setg(zeros_, zeros_, zeros_ + sizeof zeros_);
+      return 0;
+    }
+
+   private:
+    char zeros_[4096] = {};
+  } zeros;
+  std::istream in(&zeros);
+  const auto r = app::parseScript(in, "s");
+  EXPECT_EQ(r.error, "s:1: the line is longer than 8192 characters");
+  EXPECT_LE(zeros.handedOut, 3u * 4096);
+  const auto fits = parseScript("ticks 1\nscreenshot /tmp/" + std::string(4096, 'p') + ".png\n", "s");
+  EXPECT_EQ(fits.error, "");
+  EXPECT_EQ(fits.commands.size(), 2u);
+}
+
 // A disk that fails halfway through the script: what was read is not run as if it were all.
 TEST(Script, AReadErrorPartWayIsRefused) {
   class FailsAfterText final : public std::streambuf {
