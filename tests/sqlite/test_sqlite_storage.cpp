@@ -564,6 +564,24 @@ TEST(SqliteStorage, AFirstStartOnAFullDiskSaysOnlyThatTheDiskIsFull) {
   EXPECT_EQ(SqliteStorage(dataDir, later).open("quibblosave").get("gold"), Value{std::int64_t{5}});
 }
 
+// A folder where the database should be is named once and left with what it holds.
+TEST(SqliteStorage, AFolderInPlaceOfTheDatabaseIsNamedAndLeftAlone) {
+  TempDir dir;
+  const std::string dataDir = dir / "data";
+  fs::create_directories(fs::path(dataDir) / "quibblo.sqlite");
+  writeBytes(fs::path(dataDir) / "quibblo.sqlite" / "inside", "kept");
+  RecordingLog log;
+  SqliteStorage storage(dataDir, log);
+  Record& save = storage.open("quibblosave");
+  save.set("gold", std::int64_t{1});
+  EXPECT_FALSE(save.flush());
+  EXPECT_FALSE(save.flush());
+  ASSERT_EQ(log.warnings.size(), 1u) << log.warnings.back();
+  EXPECT_NE(log.warnings[0].find("quibblo.sqlite is a directory, not a save database"), std::string::npos)
+      << log.warnings[0];
+  EXPECT_EQ(readBytes(fs::path(dataDir) / "quibblo.sqlite" / "inside"), "kept");
+}
+
 TEST(SqliteStorage, TheDatabaseAndItsLogStayUnderAMegabyteOverLongPlay) {
   TempDir dir;
   RecordingLog log;
