@@ -130,6 +130,9 @@ int main(int argc, char** argv) {
   } else if (!options.trace.empty()) {
     if (app::isSaveFile(options.trace, app::resolveDataDir(options)))
       return fail(app::saveFileRefusal("trace", options.trace));
+    std::error_code ec;
+    if (!options.script.empty() && options.script != "-" && std::filesystem::equivalent(options.trace, options.script, ec))
+      return fail("will not write the trace to " + options.trace + ": it is the script");
     traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
     if (!traceFile) return fail("cannot write the trace " + options.trace + ": " + std::strerror(errno));
     traceOut = &traceFile;

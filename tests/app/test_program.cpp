@@ -94,6 +94,20 @@ TEST(Program, NothingIsWrittenOverTheSave) {
   fs::remove_all(data);
 }
 
+// A trace aimed at the script it runs would replace it.
+TEST(Program, TheTraceIsNotWrittenOverTheScript) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("quibblo-same-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "run.txt") << "ticks 2\n";
+  const std::string same = (dir / "run.txt").string(), other = (dir / "." / "run.txt").string();
+  const apptest::Run r = apptest::runQuibblo("--script " + same + " --trace " + other);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("will not write the trace to " + other + ": it is the script"), std::string::npos) << r.err;
+  EXPECT_EQ(apptest::readFile(dir / "run.txt"), "ticks 2\n");
+  fs::remove_all(dir);
+}
+
 // Files that cannot be opened are named with the reason.
 TEST(Program, AScriptOrTraceThatCannotBeOpenedSaysWhy) {
   const apptest::Run script = apptest::runQuibblo("--script /nonexistent/s.txt");
