@@ -79,6 +79,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
   if (!r.options.auditRates && !r.options.chart.empty()) return fail("option --chart goes with --audit-rates");
   if (r.options.auditRates && (!r.options.script.empty() || !r.options.trace.empty()))
     return fail("option --audit-rates plays no game: it takes no --script or --trace");
+  if (r.options.checkAssets && r.options.auditRates)
+    return fail("options --check-assets and --audit-rates are two different runs: give one");
   if (r.options.auditRates && r.options.chart.empty()) r.options.chart = kDefaultAuditChart;
   return r;
 }

@@ -44,6 +44,9 @@ TEST(CommandLine, WrongOptionsAreNamed) {
       {{"--script", "--trace", "-"}, "--script needs a file or - before \"--trace\""},
       {{"--trace", "--seed", "1"}, "--trace needs a file or - before \"--seed\""},
       {{"--fast", "--fast"}, "unknown option \"--fast\""},
+      // What a check or an audit would leave undone is refused rather than dropped.
+      {{"--check-assets", "--audit-rates", "10"}, "options --check-assets and --audit-rates are two different runs"},
+      {{"--audit-rates", "10", "--trace", "-"}, "option --audit-rates plays no game"},
   };
   for (const auto& [args, expected] : cases) {
     const auto r = parseCommandLine(args);
