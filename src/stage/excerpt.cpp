@@ -4,9 +4,9 @@
 
 namespace stage {
 
-std::string quotedExcerpt(std::string_view word) {
+std::string excerpt(std::string_view word) {
   constexpr std::size_t kMost = 40;
-  std::string out = "\"";
+  std::string out;
   for (std::size_t i = 0; i < word.size() && i < kMost; ++i) {
     const auto c = static_cast<unsigned char>(word[i]);
     if (c < 0x20 || c == 0x7f) {
@@ -17,7 +17,9 @@ std::string quotedExcerpt(std::string_view word) {
       out += static_cast<char>(c);
     }
   }
-  return out + (word.size() > kMost ? "...\"" : "\"");
+  return out + (word.size() > kMost ? "..." : "");
 }
+
+std::string quotedExcerpt(std::string_view word) { return "\"" + excerpt(word) + "\""; }
 
 }  // namespace stage

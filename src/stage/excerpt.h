@@ -7,6 +7,7 @@
 
 namespace stage {
 
+std::string excerpt(std::string_view word);
 std::string quotedExcerpt(std::string_view word);  // with its double quotes
 
 }  // namespace stage
