@@ -13,7 +13,8 @@ bool isSaveFile(const std::string& path, const std::string& dataDir) {
   const fs::path dir = fs::weakly_canonical(fs::absolute(dataDir, ec), ec);
   if (ec || file.parent_path() != dir) return false;
   const std::string name = file.filename().string();
-  return name.starts_with("quibblo.sqlite") || name == "quibblo.lock";
+  return name == "quibblo.sqlite" || name == "quibblo.lock" || name.starts_with("quibblo.sqlite-") ||
+         name.starts_with("quibblo.sqlite.aside-") || name.starts_with("quibblo.sqlite.corrupt-");
 }
 
 std::string saveFileRefusal(const std::string& what, const std::string& path) {

@@ -91,6 +91,8 @@ TEST(Program, NothingIsWrittenOverTheSave) {
     EXPECT_TRUE(apptest::readFile(db) == saved);
   }
   EXPECT_EQ(apptest::readFile(data / "quibblo.sqlite.aside-20260101T000000Z"), "an older save");
+  // A picture of its own name beside the save is no file of it.
+  EXPECT_EQ(apptest::runQuibblo(args, "ticks 1\nscreenshot " + (data / "quibblo.sqlite.png").string() + "\n").status, 0);
   fs::remove_all(data);
 }
 
