@@ -1,6 +1,8 @@
 #include "app/asset_reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -10,10 +12,19 @@ namespace app {
 // One open, one size query and one read: the start-up checks read every asset file.
 bool AssetReader::read(std::string_view relative, std::string& bytes, std::string& error) const {
   const std::string path = pathOf(relative);
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  // Opened without waiting, so that a named pipe in place of an asset is refused below instead of
+  // waiting for a writer that never comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fd < 0 ? nullptr : ::fdopen(fd, "rb"), std::fclose);
+  if (fd >= 0 && !file) ::close(fd);
   struct stat info {};
   if (file && fstat(fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
     error = "cannot read \"" + path + "\": it is a directory";
+    return false;
+  }
+  // A device or a pipe (/dev/zero) could be read without end.
+  if (file && !S_ISREG(info.st_mode)) {
+    error = "cannot read \"" + path + "\": it is not a regular file";
     return false;
   }
   if (!file) {

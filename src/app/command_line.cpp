@@ -1,22 +1,35 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <limits>
+#include <set>
 
 namespace app {
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
+  // A value left out before the next option ("--data-dir --headless") must not take that option
+  // for a folder or a file; the message then names the option that came instead.
+  std::string after;
   auto fail = [&](std::string message) {
-    r.error = std::move(message);
+    r.error = std::move(message) + after;
     return r;
   };
+  // An option given twice with a value takes the last one, as a wrapper adding its own defaults
+  // before the caller's expects; a note says so, for when the repeat was a slip.
+  static const std::set<std::string> kWithValue = {"--data-dir", "--script", "--trace", "--assets",
+                                                   "--seed",     "--ads",    "--audit-rates", "--chart"};
+  std::set<std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+      if (i + 1 < args.size() && args[i + 1].starts_with("--")) after = " before \"" + args[i + 1] + "\"";
+      if (i + 1 >= args.size() || args[i + 1].empty() || !after.empty()) return false;
       out = args[++i];
       return true;
     };
+    if (kWithValue.contains(a) && !given.insert(a).second && i + 1 < args.size())
+      r.notes.push_back("option " + a + " is given twice; the last one, \"" + args[i + 1] + "\", is taken");
     if (a == "--headless") r.options.headless = true;
     else if (a == "--windowed") r.options.windowed = true;
     else if (a == "--help" || a == "-h") r.options.help = true;
@@ -35,6 +48,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (!value(text)) return fail("option --seed needs a number");
       std::uint64_t seed = 0;
       const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+      if (ec == std::errc::result_out_of_range && end == text.data() + text.size())
+        return fail("option --seed: \"" + text + "\" is too large; the largest seed is " +
+                    std::to_string(std::numeric_limits<std::uint64_t>::max()));
       if (ec != std::errc() || end != text.data() + text.size())
         return fail("option --seed: \"" + text + "\" is not a non-negative integer");
       r.options.seed = seed;
@@ -63,6 +79,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
   if (!r.options.auditRates && !r.options.chart.empty()) return fail("option --chart goes with --audit-rates");
   if (r.options.auditRates && (!r.options.script.empty() || !r.options.trace.empty()))
     return fail("option --audit-rates plays no game: it takes no --script or --trace");
+  if (r.options.checkAssets && r.options.auditRates)
+    return fail("options --check-assets and --audit-rates are two different runs: give one");
   if (r.options.auditRates && r.options.chart.empty()) r.options.chart = kDefaultAuditChart;
   return r;
 }

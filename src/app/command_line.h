@@ -31,7 +31,8 @@ inline constexpr std::uint64_t kMaxAuditDraws = 10'000'000'000;
 
 struct ParseResult {
   Options options;
-  std::string error;  // names the option at fault
+  std::string error;               // names the option at fault
+  std::vector<std::string> notes;  // what was taken in a way that may not have been meant
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);

@@ -1,6 +1,8 @@
 // quibblo: the collecting toy. See --help.
 
 #include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -12,8 +14,10 @@
 #include "app/command_line.h"
 #include "app/rates_audit.h"
 #include "app/rates_report.h"
+#include "app/save_files.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "app/standard_streams.h"
 #include "platform/seeded_random.h"
 
 #ifndef QUIBBLO_VERSION
@@ -45,6 +49,7 @@ int auditRates(const app::Options& options) {
   const std::optional<app::AuditResult> result = app::auditRates(*assets, *options.auditRates, seed, error);
   if (!result) return fail(error);
   std::ofstream chart(options.chart, std::ios::binary | std::ios::trunc);
+  if (!chart) return fail("cannot write the chart " + options.chart + ": " + std::strerror(errno));
   if (!(chart << app::ratesAuditChart(*result)) || !chart.flush()) return fail("cannot write the chart " + options.chart);
   std::cout << app::ratesAuditTable(*result) << "Chart: " << options.chart << '\n';
   return 0;
@@ -75,8 +80,10 @@ int main(int argc, char** argv) {
   // status 2, as on a full disk, instead of being ended by the signal without a word.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+  const app::StandardStreams standard = app::openMissingStandardStreams();
   OUTLIVES_MAIN const app::ParseResult parsed = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) return fail(parsed.error + "\n" + app::synopsis());
+  for (const std::string& note : parsed.notes) std::cerr << "quibblo: " << note << '\n';
   const app::Options& options = parsed.options;
   if (options.help) {
     std::cout << app::usage();
@@ -98,6 +105,8 @@ int main(int argc, char** argv) {
 
   OUTLIVES_MAIN app::ScriptResult script;
   OUTLIVES_MAIN std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
+  if (options.script == "-" && standard.inClosed) return fail("cannot read the script: standard input is closed");
+  if (options.trace == "-" && standard.outClosed) return fail("cannot write the trace: standard output is closed");
   if (options.script == "-") {
     script = app::parseScript(std::cin, scriptName);
   } else if (!options.script.empty()) {
@@ -105,7 +114,7 @@ int main(int argc, char** argv) {
     if (std::filesystem::is_directory(options.script, ec))
       return fail("the script " + options.script + " is a directory, not a file of commands");
     std::ifstream in(options.script, std::ios::binary);
-    if (!in) return fail("cannot read the script " + options.script);
+    if (!in) return fail("cannot read the script " + options.script + ": " + std::strerror(errno));
     script = app::parseScript(in, scriptName);
   }
   if (!script.error.empty()) return fail(script.error);
@@ -125,8 +134,13 @@ int main(int argc, char** argv) {
   if (options.trace == "-") {
     traceOut = &std::cout;
   } else if (!options.trace.empty()) {
+    if (app::isSaveFile(options.trace, app::resolveDataDir(options)))
+      return fail(app::saveFileRefusal("trace", options.trace));
+    std::error_code ec;
+    if (!options.script.empty() && options.script != "-" && std::filesystem::equivalent(options.trace, options.script, ec))
+      return fail("will not write the trace to " + options.trace + ": it is the script");
     traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
-    if (!traceFile) return fail("cannot write the trace " + options.trace);
+    if (!traceFile) return fail("cannot write the trace " + options.trace + ": " + std::strerror(errno));
     traceOut = &traceFile;
   }
   OUTLIVES_MAIN app::Session session(options, *assets, traceOut);

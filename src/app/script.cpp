@@ -1,11 +1,12 @@
 #include "app/script.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
 #include <sstream>
+
+#include "stage/excerpt.h"
 
 namespace app {
 
@@ -21,22 +22,30 @@ std::vector<std::string> words(std::string_view line) {
 template <class T>
 bool number(const std::string& s, T& out) {
   if constexpr (std::is_floating_point_v<T>) {
-    // strtod, not from_chars: not every standard library reads doubles with from_chars yet.
+    // Decimal only: strtod alone would also take "nan", "inf" and hexadecimal, which name no
+    // point of the stage. strtod, not from_chars: not every standard library reads doubles with
+    // from_chars yet.
+    if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
     char* end = nullptr;
     out = T(std::strtod(s.c_str(), &end));
-    // "nan" and "inf" read as numbers but name no point of the stage.
-    return !s.empty() && !std::isspace(static_cast<unsigned char>(s[0])) && end == s.c_str() + s.size() &&
-           std::isfinite(out);
+    return end == s.c_str() + s.size() && std::isfinite(out);
   } else {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
   }
 }
 
-// A word of the script as a message quotes it: a long one is cut short.
-std::string excerpt(const std::string& word) {
-  constexpr std::size_t kMost = 40;
-  return word.size() <= kMost ? word : word.substr(0, kMost) + "...";
+
+// Reads up to the next newline, but never more than one character past `most`: a file with no
+// newline at all (/dev/zero) must not be held whole. False at the end of the input.
+bool readLine(std::istream& in, std::string& text, std::size_t most) {
+  text.clear();
+  for (std::istream::int_type c; (c = in.get()) != std::istream::traits_type::eof();) {
+    if (c == '\n') return true;
+    text.push_back(static_cast<char>(c));
+    if (text.size() > most) return true;
+  }
+  return !text.empty();
 }
 
 }  // namespace
@@ -45,9 +54,15 @@ std::string excerpt(const std::string& word) {
 ScriptResult parseScript(std::istream& in, std::string_view name) {
   ScriptResult r;
   int lineNo = 0;
-  for (std::string text; std::getline(in, text);) {
+  for (std::string text; readLine(in, text, kMaxLineLength);) {
     std::string_view line = text;
     ++lineNo;
+    if (text.size() > kMaxLineLength) {
+      r.commands.clear();
+      r.error = std::string(name) + ":" + std::to_string(lineNo) + ": the line is longer than " +
+                std::to_string(kMaxLineLength) + " characters";
+      return r;
+    }
     // The byte order mark some editors open a file with is not part of the first command.
     if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
@@ -79,7 +94,7 @@ ScriptResult parseScript(std::istream& in, std::string_view name) {
       c.kind = w[1] == "lost" ? Command::Kind::FocusLost : Command::Kind::FocusRegained;
     } else if (verb == "key") {
       if (args != 2 || (w[2] != "down" && w[2] != "up")) return fail("key needs a key name and down or up");
-      if (w[1] != "back" && w[1] != "menu" && w[1] != "other") return fail("key \"" + w[1] + "\" is not back, menu or other");
+      if (w[1] != "back" && w[1] != "menu" && w[1] != "other") return fail("key " + stage::quotedExcerpt(w[1]) + " is not back, menu or other");
       c.kind = Command::Kind::Key;
       c.argument = w[1];
       c.down = w[2] == "down";
@@ -94,7 +109,7 @@ ScriptResult parseScript(std::istream& in, std::string_view name) {
       c.kind = Command::Kind::Screenshot;
       c.argument = w[1];
     } else {
-      return fail("unknown command \"" + excerpt(verb) + "\"");
+      return fail("unknown command " + stage::quotedExcerpt(verb));
     }
     r.commands.push_back(c);
   }

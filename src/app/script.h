@@ -11,6 +11,8 @@ namespace app {
 
 // The most ticks one command may ask for: about eleven and a half hours of play at 24 a second.
 inline constexpr long kMaxTicks = 1'000'000;
+// The longest line: a screenshot named by the longest path the system takes, with room to spare.
+inline constexpr std::size_t kMaxLineLength = 8192;
 
 struct Command {
   enum class Kind {

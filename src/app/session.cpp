@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/run_log.h"
+#include "app/save_files.h"
 #include "app/trace.h"
 #include "app/wired_game.h"
 #include "platform/sdl/display.h"
@@ -228,6 +229,10 @@ bool Session::Impl::execute(const Command& c, const std::string& scriptName, std
     case Command::Kind::State: trace.state(wired->game); return true;
     case Command::Kind::Tree: trace.tree(stage); return true;
     case Command::Kind::Screenshot:
+      if (isSaveFile(c.argument, resolveDataDir(options))) {
+        error = where() + saveFileRefusal("screenshot", c.argument);
+        return false;
+      }
       if (screenshot(c.argument, error)) return true;
       error = where() + error;
       return false;

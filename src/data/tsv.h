@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "stage/excerpt.h"
+
 namespace data {
 
 class TsvLines {
@@ -37,10 +39,7 @@ class TsvLines {
 };
 
 // A field quoted in a message is cut short, so a huge line cannot make a huge message.
-inline std::string excerpt(std::string_view text) {
-  constexpr std::size_t kMost = 40;
-  return text.size() <= kMost ? std::string(text) : std::string(text.substr(0, kMost)) + "...";
-}
+inline std::string excerpt(std::string_view text) { return stage::excerpt(text); }
 
 inline std::vector<std::string_view> splitTabs(std::string_view line) {
   std::vector<std::string_view> out;

@@ -60,7 +60,8 @@ SoundListResult checkAgainstCatalogue(SoundListResult result, std::string_view f
       }
       missing += (missing.empty() ? "" : ", ") + std::string(id);
     }
-    fault = std::to_string(catalogue.size()) + " of the game's sounds are missing: " + missing;
+    fault = std::to_string(catalogue.size()) + " of the game's sounds " +
+            (catalogue.size() == 1 ? "is" : "are") + " missing: " + missing;
   }
   if (fault.empty()) return result;
   return {{}, std::string(fileName) + ": " + fault};

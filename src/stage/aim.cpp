@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "stage/excerpt.h"
 #include "stage/stage.h"
 
 namespace stage {
@@ -48,7 +49,7 @@ void collectByTail(const Clip& clip, std::string_view tail, std::vector<const Cl
 Aim aimAt(const Stage& stage, std::string_view path) {
   Aim aim;
   const Clip* clip = stage.find(path);
-  const std::string name = "\"" + std::string(path) + "\"";
+  const std::string name = quotedExcerpt(path);
   // A name left short of its full path ("starbt4" for "eggbottom.starbt4") is taken when only one
   // element of the screen answers to it.
   std::vector<const Clip*> matches;

@@ -52,13 +52,15 @@ int Clip::totalFrames() const {
   return symbol_ ? symbol_->frames : 1;
 }
 
+// An unnamed element cannot be called by name: an empty name finds nothing.
 Clip* Clip::child(std::string_view name) const {
+  if (name.empty()) return nullptr;
   for (Clip* c : children_)
     if (c->name() == name) return c;
   return nullptr;
 }
 
-// An empty name between dots ("a..b", "a.") names nothing: unnamed elements cannot be addressed.
+// The empty path is the clip itself; a path with an empty part ("a..b", "a.", ".") names nothing.
 Clip* Clip::find(std::string_view path) const {
   if (path.empty()) return const_cast<Clip*>(this);
   const Clip* at = this;

@@ -8,6 +8,8 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "stage/excerpt.h"
+
 namespace stage {
 
 using json = rapidjson::Value;
@@ -16,12 +18,6 @@ namespace {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
   throw ManifestError(where + ": " + what);
-}
-
-// A text quoted in a message is cut short, so a huge value cannot make a huge message.
-std::string excerpt(const std::string& text) {
-  constexpr std::size_t kMost = 40;
-  return text.size() <= kMost ? text : text.substr(0, kMost) + "...";
 }
 
 std::string stringOf(const json& j) { return {j.GetString(), j.GetStringLength()}; }

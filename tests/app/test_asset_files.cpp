@@ -1,6 +1,7 @@
 // Cut-off pictures, sounds and fonts are found and named, the whole shipped ones pass.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/asset_files.h"
+#include "app/asset_reader.h"
 #include "app/assets.h"
 #include "run_binary.h"
 
@@ -72,6 +74,24 @@ TEST(AssetFiles, ASoundThatLostItsLastPagesIsCutOff) {
   const auto lastPage = ogg.rfind("OggS");
   ASSERT_NE(lastPage, std::string::npos);
   EXPECT_NE(app::oggFault(ogg.substr(0, lastPage)).find("does not end the stream"), std::string::npos);
+}
+
+// A device or a named pipe in place of an asset file is refused at once: neither is read without
+// end nor waited on.
+TEST(AssetFiles, ADeviceOrAPipeInPlaceOfAnAssetIsRefused) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("quibblo-special-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::create_symlink("/dev/zero", dir / "characters.tsv");
+  ASSERT_EQ(::mkfifo((dir / "sounds.tsv").c_str(), 0644), 0);
+  const app::AssetReader reader(dir.string());
+  for (const char* name : {"characters.tsv", "sounds.tsv"}) {
+    SCOPED_TRACE(name);
+    std::string bytes, error;
+    EXPECT_FALSE(reader.read(name, bytes, error));
+    EXPECT_EQ(error, "cannot read \"" + (dir / name).string() + "\": it is not a regular file");
+  }
+  fs::remove_all(dir);
 }
 
 TEST(AssetFiles, CheckAssetsNamesEachDamagedFileAndExitsWithStatus2) {

@@ -38,6 +38,15 @@ TEST(CommandLine, WrongOptionsAreNamed) {
       {{"--ads", "lots"}, "\"lots\" is not none, demo or demo-fail"},
       {{"--data-dir"}, "--data-dir needs a directory"},
       {{"--script", ""}, "--script needs a file"},
+      {{"--seed", "99999999999999999999"}, "\"99999999999999999999\" is too large; the largest seed is 18446744073709551615"},
+      // A value left out: the next option is not taken for a folder or a file.
+      {{"--data-dir", "--headless"}, "--data-dir needs a directory before \"--headless\""},
+      {{"--script", "--trace", "-"}, "--script needs a file or - before \"--trace\""},
+      {{"--trace", "--seed", "1"}, "--trace needs a file or - before \"--seed\""},
+      {{"--fast", "--fast"}, "unknown option \"--fast\""},
+      // What a check or an audit would leave undone is refused rather than dropped.
+      {{"--check-assets", "--audit-rates", "10"}, "options --check-assets and --audit-rates are two different runs"},
+      {{"--audit-rates", "10", "--trace", "-"}, "option --audit-rates plays no game"},
   };
   for (const auto& [args, expected] : cases) {
     const auto r = parseCommandLine(args);
@@ -45,18 +54,38 @@ TEST(CommandLine, WrongOptionsAreNamed) {
   }
 }
 
+TEST(CommandLine, AFlagGivenTwiceAndAValueThatStartsWithOneDashAreTaken) {
+  const auto r = parseCommandLine({"--headless", "--headless", "--script", "-", "--trace", "-x.jsonl"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.script, "-");
+  EXPECT_EQ(r.options.trace, "-x.jsonl");
+  EXPECT_TRUE(r.notes.empty());
+}
+
+TEST(CommandLine, AnOptionGivenTwiceTakesTheLastValueWithANote) {
+  const auto r = parseCommandLine({"--seed", "1", "--data-dir", "a", "--seed", "2", "--data-dir", "b"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.seed, 2u);
+  EXPECT_EQ(r.options.dataDir, "b");
+  EXPECT_EQ(r.notes, (std::vector<std::string>{"option --seed is given twice; the last one, \"2\", is taken",
+                                               "option --data-dir is given twice; the last one, \"b\", is taken"}));
+}
+
 TEST(Script, ParsesCommandsAndSkipsComments) {
   const auto r = parseScript("# boot\nticks 30\n\nclick bottombar.optionsbt  # go\ntap 10 20.5\n"
-                             "focus lost\nkey back down\nstate\nscreenshot home.png\nquit\n",
+                             "focus lost\nkey back down\nstate\nscreenshot home.png\ntap -1.5e1 +3\nquit\n",
                              "s");
   ASSERT_EQ(r.error, "");
-  ASSERT_EQ(r.commands.size(), 8u);
+  ASSERT_EQ(r.commands.size(), 9u);
   EXPECT_EQ(r.commands[0].count, 30);
   EXPECT_EQ(r.commands[1].argument, "bottombar.optionsbt");
   EXPECT_EQ(r.commands[1].line, 4);
   EXPECT_DOUBLE_EQ(r.commands[2].y, 20.5);
   EXPECT_TRUE(r.commands[4].down);
   EXPECT_EQ(r.commands[6].argument, "home.png");
+  EXPECT_DOUBLE_EQ(r.commands[7].x, -15);
+  EXPECT_DOUBLE_EQ(r.commands[7].y, 3);
 }
 
 // Editors that save with a byte order mark and CRLF line ends: the script reads the same.
@@ -78,17 +107,51 @@ TEST(Script, BadLinesAreNamed) {
       {"tap 1\n", "s:1: tap needs stage coordinates"},
       {"tap nan 5\n", "s:1: tap needs stage coordinates"},
       {"tap 5 -inf\n", "s:1: tap needs stage coordinates"},
+      {"tap 5 inf\n", "s:1: tap needs stage coordinates"},
       {"tap 1e999 5\n", "s:1: tap needs stage coordinates"},
+      {"tap 0x10 5\n", "s:1: tap needs stage coordinates"},
+      {"tap 1 2 3\n", "s:1: tap needs stage coordinates"},
+      {"ticks abc\n", "s:1: ticks needs a count"},
       {"focus away\n", "s:1: focus needs lost or regained"},
       {"key home down\n", "s:1: key \"home\" is not back, menu or other"},
       {"state now\n", "s:1: state takes no arguments"},
       {"adfail banner\n", "s:1: adfail takes no arguments"},
+      // Quoted words are cut short, and control characters cannot reach the terminal as they are.
+      {"key kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk down\n", "s:1: key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...\" is not back, menu or other"},
+      {"\x1b[2Jticks 3\n", "s:1: unknown command \"\\x1B[2Jticks\""},
   };
   for (const auto& [text, expected] : cases) {
     const auto r = parseScript(text, "s");
     EXPECT_NE(r.error.find(expected), std::string::npos) << r.error;
     EXPECT_TRUE(r.commands.empty());
   }
+}
+
+// A file with no end of line (/dev/zero) is refused at its first line, not read into memory whole.
+TEST(Script, ALineTooLongIsRefusedWithoutReadingItAll) {
+  class EndlessZeros final : public std::streambuf {
+   public:
+    std::size_t handedOut = 0;
+
+   protected:
+    // A megabyte stands for endless: enough to tell reading all from reading a line's worth.
+    int_type underflow() override {
+      if (handedOut >= 256 * sizeof zeros_) return traits_type::eof();
+      handedOut += sizeof zeros_;
+      setg(zeros_, zeros_, zeros_ + sizeof zeros_);
+      return 0;
+    }
+
+   private:
+    char zeros_[4096] = {};
+  } zeros;
+  std::istream in(&zeros);
+  const auto r = app::parseScript(in, "s");
+  EXPECT_EQ(r.error, "s:1: the line is longer than 8192 characters");
+  EXPECT_LE(zeros.handedOut, 3u * 4096);
+  const auto fits = parseScript("ticks 1\nscreenshot /tmp/" + std::string(4096, 'p') + ".png\n", "s");
+  EXPECT_EQ(fits.error, "");
+  EXPECT_EQ(fits.commands.size(), 2u);
 }
 
 // A disk that fails halfway through the script: what was read is not run as if it were all.

@@ -33,6 +33,7 @@ TEST(Program, WrongOptionsAndScriptLinesExitWithStatus2) {
       {"", std::string(5000, 'x') + "\n", "script.txt:1: unknown command \"xxxxxxxxxx"},
       {"--script /tmp", "", "the script /tmp is a directory"},
       {"--trace /dev/full", "ticks 3\n", "cannot write the trace /dev/full"},
+      {"", "ticks 1\nscreenshot /dev/full\n", "script.txt:2: cannot write screenshot /dev/full: No space left on device"},
   };
   for (const Case& c : cases) {
     const apptest::Run r = apptest::runQuibblo(c.args, c.script);
@@ -60,6 +61,96 @@ TEST(Program, ASecondGameOnASaveInUseIsRefused) {
   EXPECT_NE(held.err.find("is in use by another game"), std::string::npos) << held.err;
   ::close(fd);
   EXPECT_EQ(apptest::runQuibblo("--data-dir " + dir.string(), "ticks 1\n").status, 0);
+  fs::remove_all(dir);
+}
+
+// A trace or screenshot aimed at a file of the save is refused: the save stays byte for byte.
+TEST(Program, NothingIsWrittenOverTheSave) {
+  const fs::path data = fs::path(testing::TempDir()) / ("quibblo-keep-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  const std::string args = "--seed 2 --data-dir " + data.string();
+  ASSERT_EQ(apptest::runQuibblo(args, "click opening\nticks 40\npress gachabt\nticks 30\n").status, 0);
+  const fs::path db = data / "quibblo.sqlite";
+  const std::string saved = apptest::readFile(db);
+  ASSERT_FALSE(saved.empty());
+  std::ofstream(data / "quibblo.sqlite.aside-20260101T000000Z") << "an older save";
+  struct Case {
+    std::string args, script, message;
+  };
+  const Case cases[] = {
+      {"--trace " + db.string(), "ticks 1\n", "will not write the trace to " + db.string() + ": it is a file of the save"},
+      {"--trace " + (data / ".." / data.filename() / "quibblo.sqlite-wal").string(), "ticks 1\n", "will not write the trace"},
+      {"--trace " + (data / "quibblo.sqlite.aside-20260101T000000Z").string(), "ticks 1\n", "will not write the trace"},
+      {"", "ticks 1\nscreenshot " + db.string() + "\n", "script.txt:2: will not write the screenshot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args + c.script);
+    const apptest::Run r = apptest::runQuibblo(args + " " + c.args, c.script);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(apptest::readFile(db) == saved);
+  }
+  EXPECT_EQ(apptest::readFile(data / "quibblo.sqlite.aside-20260101T000000Z"), "an older save");
+  // A picture of its own name beside the save is no file of it.
+  EXPECT_EQ(apptest::runQuibblo(args, "ticks 1\nscreenshot " + (data / "quibblo.sqlite.png").string() + "\n").status, 0);
+  fs::remove_all(data);
+}
+
+// A trace aimed at the script it runs would replace it.
+TEST(Program, TheTraceIsNotWrittenOverTheScript) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("quibblo-same-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "run.txt") << "ticks 2\n";
+  const std::string same = (dir / "run.txt").string(), other = (dir / "." / "run.txt").string();
+  const apptest::Run r = apptest::runQuibblo("--script " + same + " --trace " + other);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("will not write the trace to " + other + ": it is the script"), std::string::npos) << r.err;
+  EXPECT_EQ(apptest::readFile(dir / "run.txt"), "ticks 2\n");
+  fs::remove_all(dir);
+}
+
+// Files that cannot be opened are named with the reason.
+TEST(Program, AScriptOrTraceThatCannotBeOpenedSaysWhy) {
+  const apptest::Run script = apptest::runQuibblo("--script /nonexistent/s.txt");
+  EXPECT_EQ(script.status, 2);
+  EXPECT_NE(script.err.find("cannot read the script /nonexistent/s.txt: No such file or directory"), std::string::npos)
+      << script.err;
+  const apptest::Run trace = apptest::runQuibblo("--trace /nonexistent/t.jsonl", "ticks 1\n");
+  EXPECT_EQ(trace.status, 2);
+  EXPECT_NE(trace.err.find("cannot write the trace /nonexistent/t.jsonl: No such file or directory"), std::string::npos)
+      << trace.err;
+}
+
+// Started without standard output or input, the program neither writes its trace into the first
+// file it opens (the save's lock) nor runs an empty script as if all were well.
+TEST(Program, AClosedStandardStreamIsNamedAndNothingIsWrittenIntoTheSave) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("quibblo-closed-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "script.txt") << "ticks 3\n";
+  const std::string game = std::string(QUIBBLO_BINARY) + " --headless --data-dir " + (dir / "data").string();
+  struct Case {
+    std::string args, redirect, message;
+  };
+  const Case cases[] = {
+      {"--trace - --script " + (dir / "script.txt").string(), ">&-", "cannot write the trace: standard output is closed"},
+      {"--script -", "<&-", "cannot read the script: standard input is closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args + " " + c.redirect);
+    const int raw = std::system((game + " " + c.args + " " + c.redirect + " 2> " + (dir / "err.txt").string()).c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    EXPECT_NE(apptest::readFile(dir / "err.txt").find(c.message), std::string::npos) << apptest::readFile(dir / "err.txt");
+  }
+  // With only standard error closed, the run goes on, its trace goes where it was asked and its
+  // note on the covered element goes nowhere.
+  std::ofstream(dir / "covered.txt") << "click opening\nticks 40\nclick bgx.arrows\n";
+  const int raw = std::system((game + " --trace " + (dir / "t.jsonl").string() + " --script " +
+                               (dir / "covered.txt").string() + " 2>&- > /dev/null").c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
+  EXPECT_NE(apptest::readFile(dir / "t.jsonl").find("\"ev\":\"exit\""), std::string::npos);
+  EXPECT_EQ(apptest::readFile(dir / "data" / "quibblo.lock"), "");
   fs::remove_all(dir);
 }
 

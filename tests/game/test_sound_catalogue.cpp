@@ -69,8 +69,10 @@ std::string withRow(const std::string& id, const std::string& row) {
 // A list that differs from the game's catalogue would silence clicks or give a line the wrong voice.
 TEST(SoundList, AnyDifferenceFromTheGamesCatalogueIsRefusedNamingTheSound) {
   const std::pair<std::string, std::string> cases[] = {
-      {withRow("menux", ""), "sounds.tsv: 1 of the game's sounds are missing: menux"},
+      {withRow("menux", ""), "sounds.tsv: 1 of the game's sounds is missing: menux"},
       {withRow("clicksfx", ""), "missing: clicksfx"},
+      {withRow("menux", "").replace(withRow("menux", "").find("dubstepx\t"), std::string("dubstepx\tdubstepmusic\tmusic\t0\n").size(), ""),
+       "2 of the game's sounds are missing: dubstepx, menux"},
       {withRow("pelkr1sfx", "pelkr1sfx\tpelkr1\tvoice\t2"),
        "\"pelkr1sfx\" sounds \"pelkr1\"; the game's catalogue has \"pelkr2\""},
       {withRow("starsfx", "starsfx\tstarsz\tvoice\t3"), "\"starsfx\" is voice of person 3; the game's catalogue has effect of person 0"},

@@ -175,6 +175,9 @@ TEST(Soundboard, MalformedListsAreRejectedNamingLineAndField) {
       {header + "fenk\t1\tpelkreesfx\tRee\n", "x.tsv:2: field \"clip\": \"pelkreesfx\" is not a voice of fenk"},
       {header + "fenk\t1\tclicksfx\tClick\n", "x.tsv:2: field \"clip\": \"clicksfx\""},
       {header + "fenk\t1\tfenkyosfx\t\n", "x.tsv:2: field \"caption\": empty"},
+      // A quoted field is cut short and shows control characters as \xNN.
+      {header + "fenk\t1\tcccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc\tYo\n", "x.tsv:2: field \"clip\": \"cccccccccccccccccccccccccccccccccccccccc...\" is not a voice of fenk"},
+      {header + "fe\x1b[2Jnk\t1\tfenkyosfx\tYo\n", "x.tsv:2: field \"person\": \"fe\\x1B[2Jnk\" is not one of"},
   };
   for (const auto& [text, message] : cases) {
     const game::SoundboardResult r = game::parseSoundboard(text, "x.tsv", sounds);

@@ -438,6 +438,33 @@ TEST(SqliteStorage, AFlushLeavesTheFileHoldingExactlyTheRecord) {
   EXPECT_TRUE(fileRecord(mine.databasePath(), "quibblosave") == expected);
 }
 
+// A stored value the game cannot hold is named once, and the save that drops it says nothing more.
+TEST(SqliteStorage, AValueOfAnotherKindIsNamedOnceAndDroppedByTheNextSave) {
+  TempDir dir;
+  const std::string dataDir = dir / "data";
+  {
+    RecordingLog log;
+    SqliteStorage earlier(dataDir, log);
+    Record& save = earlier.open("quibblosave");
+    save.set("gold", std::int64_t{42});
+    ASSERT_TRUE(save.flush());
+    sqlite3* db = nullptr;
+    sqlite3_open(earlier.databasePath().c_str(), &db);
+    execute(db, "INSERT INTO records VALUES('quibblosave', 'real', 2.5)");
+    sqlite3_close(db);
+  }
+  RecordingLog log;
+  SqliteStorage storage(dataDir, log);
+  Record& save = storage.open("quibblosave");
+  save.setAside();
+  ASSERT_TRUE(save.flush());
+  ASSERT_EQ(log.warnings.size(), 1u) << log.warnings.back();
+  EXPECT_NE(log.warnings[0].find("key real holds neither an integer nor a text"), std::string::npos)
+      << log.warnings[0];
+  EXPECT_TRUE(fileRecord(storage.databasePath(), "quibblosave") ==
+              (std::map<std::string, Value>{{"gold", std::int64_t{42}}}));
+}
+
 TEST(SqliteStorage, AFailedWriteIsRolledBackWhole) {
   TempDir dir;
   RecordingLog log;
@@ -514,6 +541,45 @@ TEST(SqliteStorage, AFullDiskShowsTheSaveAndSaysTheDiskIsFull) {
   EXPECT_TRUE(save.flush());
   RecordingLog later;
   EXPECT_EQ(SqliteStorage(dataDir, later).open("quibblosave").get("gold"), Value{std::int64_t{43}});
+}
+
+// A first start on a full disk leaves an empty database file: the warning says the disk is full
+// and nothing of a stored save, and once space comes back the new account is saved.
+TEST(SqliteStorage, AFirstStartOnAFullDiskSaysOnlyThatTheDiskIsFull) {
+  TempDir dir;
+  const std::string dataDir = dir / "data";
+  quibblo_test::FaultyDiskVfs disk;
+  disk.full = true;
+  RecordingLog log;
+  SqliteStorage storage(dataDir, log);
+  Record& save = storage.open("quibblosave");
+  EXPECT_EQ(save.get("gold"), Value{});
+  save.set("gold", std::int64_t{5});
+  EXPECT_FALSE(save.flush());
+  ASSERT_EQ(log.warnings.size(), 1u) << log.warnings.back();
+  EXPECT_NE(log.warnings[0].find("the disk is full"), std::string::npos) << log.warnings[0];
+  disk.full = false;
+  EXPECT_TRUE(save.flush());
+  RecordingLog later;
+  EXPECT_EQ(SqliteStorage(dataDir, later).open("quibblosave").get("gold"), Value{std::int64_t{5}});
+}
+
+// A folder where the database should be is named once and left with what it holds.
+TEST(SqliteStorage, AFolderInPlaceOfTheDatabaseIsNamedAndLeftAlone) {
+  TempDir dir;
+  const std::string dataDir = dir / "data";
+  fs::create_directories(fs::path(dataDir) / "quibblo.sqlite");
+  writeBytes(fs::path(dataDir) / "quibblo.sqlite" / "inside", "kept");
+  RecordingLog log;
+  SqliteStorage storage(dataDir, log);
+  Record& save = storage.open("quibblosave");
+  save.set("gold", std::int64_t{1});
+  EXPECT_FALSE(save.flush());
+  EXPECT_FALSE(save.flush());
+  ASSERT_EQ(log.warnings.size(), 1u) << log.warnings.back();
+  EXPECT_NE(log.warnings[0].find("quibblo.sqlite is a directory, not a save database"), std::string::npos)
+      << log.warnings[0];
+  EXPECT_EQ(readBytes(fs::path(dataDir) / "quibblo.sqlite" / "inside"), "kept");
 }
 
 TEST(SqliteStorage, TheDatabaseAndItsLogStayUnderAMegabyteOverLongPlay) {

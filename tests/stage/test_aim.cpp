@@ -47,10 +47,13 @@ TEST(Aim, InputGoesToTheCentreAndHitTestingDecidesWhatTakesIt) {
       {"under", {50, 50}, "", "element \"under\" taken as \"panel.under\"; element \"under\" is covered at its centre by \"panel.top.face\": the input goes there"},
       {"face", {}, "no element \"face\" on this screen; name one of \"panel.under.face\", \"panel.top.face\", \"ripple.face\""},
       {"op", {}, "no element \"op\" on this screen"},
-      // An empty name between dots names nothing, not the first element without a name.
+      // An empty part of a path names nothing, not the clip before it nor an unnamed child.
       {"panel.", {}, "no element \"panel.\" on this screen"},
       {"panel..", {}, "no element \"panel..\" on this screen"},
+      {".panel", {}, "no element \".panel\" on this screen"},
       {".", {}, "no element \".\" on this screen"},
+      // A message quotes a short excerpt of what it was given.
+      {"panel.qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq", {}, "no element \"panel.qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq...\" on this screen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -121,4 +121,11 @@ TEST(Manifest, MessagesQuoteOnlyAnExcerptOfALongValue) {
     EXPECT_LT(std::string(e.what()).size(), 200u);
     EXPECT_NE(std::string(e.what()).find("unknown symbol \"qqqq"), std::string::npos) << e.what();
   }
+  // A control character in the art cannot reach the terminal as it is.
+  try {
+    Manifest::parse(R"({"symbols": {"main": {"elements": [{"symbol": "\u001b[2Jx"}]}}})");
+    ADD_FAILURE() << "accepted";
+  } catch (const ManifestError& e) {
+    EXPECT_NE(std::string(e.what()).find("unknown symbol \"\\x1B[2Jx\""), std::string::npos) << e.what();
+  }
 }

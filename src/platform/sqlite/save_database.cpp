@@ -358,8 +358,10 @@ bool SaveDatabase::load(std::string_view record, Keys& keys, std::string& error)
         keys[std::move(key)] = text(1);
         break;
       default:
-        log_.warn("save record " + std::string(record) + ": key " + key +
-                  " holds neither an integer nor a text; it is dropped");
+        // Said once: every later load before the save that drops it finds the same value.
+        if (dropped_.insert(std::string(record) + '\n' + key).second)
+          log_.warn("save record " + std::string(record) + ": key " + key +
+                    " holds neither an integer nor a text; it is dropped");
     }
   }
   if (rc != SQLITE_DONE) error = describe(rc);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,7 @@ class SaveDatabase {
   Stmt deleteUnreadable_;  // values that are neither integer, text nor NULL
   Stmt commit_;
   Stmt rollback_;
+  std::set<std::string, std::less<>> dropped_;  // keys of another kind already warned about
 };
 
 }  // namespace platform

@@ -111,6 +111,10 @@ bool SqliteStorage::connect() {
     failed("cannot create the data directory " + dataDir_ + ": " + ec.message());
     return false;
   }
+  if (std::filesystem::is_directory(path_, ec)) {
+    failed(path_ + " is a directory, not a save database; it is left as it is");
+    return false;
+  }
   std::string error;
   db_ = SaveDatabase::openForWriting(path_, log_, error);
   if (db_ == nullptr) {
@@ -122,9 +126,13 @@ bool SqliteStorage::connect() {
 
 // A save that exists but cannot be written is still shown, so the run starts from it and a later
 // flush, once the directory can be written, carries it on instead of replacing it.
+// An empty file holds no save: it is the one a start on a full disk leaves, which a new account
+// may take.
 void SqliteStorage::loadReadOnly(OpenRecord& record) {
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return;
+  if (std::filesystem::is_directory(path_, ec)) return;  // the warning of the failed connection says it
+  if (std::filesystem::file_size(path_, ec) == 0 && !ec) return;
   std::string error;
   std::unique_ptr<SaveDatabase> reader = SaveDatabase::openForReading(path_, log_, error);
   if (reader != nullptr && reader->load(record.name(), record.keys(), error)) {
