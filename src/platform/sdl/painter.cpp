@@ -436,19 +436,18 @@ void StagePainter::releaseOnDemand() {
 }
 
 SDL_Texture* StagePainter::upload(const ArtKey& key, SDL_Surface* surface) {
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  const bool opaque = SDL_GetSurfaceBlendMode(surface, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+  noteOpacity(key, *surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!texture) throw SdlError(std::string("cannot create a texture: ") + SDL_GetError());
-  markOpaque(key, opaque);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, scaleMode_);
   return texture;
 }
 
-void StagePainter::markOpaque(const ArtKey& key, bool opaque) {
-  if (opaque)
+void StagePainter::noteOpacity(const ArtKey& key, SDL_Surface& surface) {
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  if (SDL_GetSurfaceBlendMode(&surface, &mode) == 0 && mode == SDL_BLENDMODE_NONE)
     opaque_.insert(key);
   else
     opaque_.erase(key);
@@ -499,8 +498,7 @@ bool StagePainter::startPartial(std::size_t job, SDL_Surface* surface) {
   if (!texture) return false;  // upload() tries the renderer's own way
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, scaleMode_);
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  markOpaque(jobKeys_[job], SDL_GetSurfaceBlendMode(surface, &mode) == 0 && mode == SDL_BLENDMODE_NONE);
+  noteOpacity(jobKeys_[job], *surface);
   partial_ = {job, surface, texture, 0};
   return true;
 }

@@ -145,8 +145,9 @@ class StagePainter {
   SDL_Texture* art(const ArtKey& key, const stage::Primitive& p, const std::string& folder);
   // A texture of the picture `key` names, of its own; frees the surface.
   SDL_Texture* upload(const ArtKey& key, SDL_Surface* surface);
-  // Notes whether the picture of `key`, on a texture of its own, is opaque in every pixel.
-  void markOpaque(const ArtKey& key, bool opaque);
+  // Notes whether the picture of `key`, on a texture of its own, is opaque in every pixel, as
+  // markOpaque marked its surface.
+  void noteOpacity(const ArtKey& key, SDL_Surface& surface);
   // Into art_, onto a page of the atlas when it fits there; frees the surface.
   SDL_Texture* uploadPrepared(const ArtKey& key, SDL_Surface* surface);
   // The jobs of the art under `clip` that a frame draws and that is not ready yet; art farther
